@@ -221,8 +221,12 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
             continue;
         }
         if (!enCelda) {
-            if (enDatos && n == "sheetData")
+            if (enDatos && n == "sheetData") {
+                // The rest is read too: the archive checks a part's checksum only at its end.
+                while (x.Siguiente() != LectorXml::Evento::Final) {
+                }
                 break;
+            }
             continue;
         }
         if (n == "v") {

@@ -7,6 +7,7 @@
 #include "Formularios.h"
 #include "LibrosDeImportacion.h"
 #include "Lugares.h"
+#include "MuestrasXlsx.h"
 #include "PCarga.h"
 #include "Quejas.h"
 #include "Resoluciones.h"
@@ -297,6 +298,26 @@ TEST_P(Importaciones, AWorkbookThatCannotBeReadIsNamedAndNothingIsWritten)
     ImportarSeguimientos(seg());
     EXPECT_TRUE(ultimo().texto.contains(QStringLiteral("seg.xlsx")));
     EXPECT_EQ(contar("Seguimiento_quejas"), 0);
+    comunesAlFinal();
+}
+
+TEST_P(Importaciones, ADamagedWorkbookIsRefusedAndNothingOfItStored)
+{
+    // A damaged copy: a digit of a DNI changed in a sheet stored without compression.
+    EscribirLibro(imp(), {{2, {{"A", Nu(1)}, {"C", Nu(30111222)}}}, {3, {{"A", Nu(2)}, {"C", Nu(30999888)}}}});
+    muestras::CambiarPartes(imp(), {}, {"xl/worksheets/sheet1.xml"});
+    QByteArray bytes = muestras::LeerArchivo(imp());
+    const int dni = bytes.indexOf("30111222");
+    ASSERT_GT(dni, 0);
+    bytes[dni + 3] = '7';
+    muestras::EscribirArchivoCrudo(imp(), bytes);
+    responder({true, true, true});
+    ImportarNovedades(imp());
+    ASSERT_EQ(mostrados().size(), 2);
+    EXPECT_TRUE(mostrados()[1].texto.contains(QStringLiteral("No se pudo leer el libro \"%1\"").arg(imp())))
+        << mostrados()[1].texto.toStdString();
+    EXPECT_TRUE(mostrados()[1].texto.contains(QStringLiteral("CRC")));
+    EXPECT_EQ(contar("Master_Quejas"), 0);
     comunesAlFinal();
 }
 

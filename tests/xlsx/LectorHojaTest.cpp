@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -380,4 +381,44 @@ TEST_F(LecturaDeHojas, ImpossibleReferencesAreErrorsNotCrashes)
     EsperarErrorClaro(ErrorAlLeer(celda), celda, "referencia de celda no válida");
     const QString corta = Hecho("corta.xlsx", cabeza + "<row r=\"1\"><c r=\"A1\"><v>1</v>");
     EsperarErrorClaro(ErrorAlLeer(corta), corta, "incompleto");
+}
+
+// Damaged or hostile workbooks that once read as something: each is refused whole, with its reason.
+TEST_F(LecturaDeHojas, BrokenWorkbooksAreRefusedNeverHalfRead)
+{
+    const std::string cabeza = "<worksheet xmlns=\"" + kNs + "\"><sheetData>";
+    const std::string pie = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                            "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    auto zip = [](std::vector<std::pair<std::string, std::string>> partes) {
+        return [partes](const QString& ruta) { muestras::CrearZip(ruta, partes); };
+    };
+    auto hoja = [&](const std::string& filas, const std::string& textos = {}, const std::string& estilos = {}) {
+        return zip(muestras::LibroMinimo(cabeza + filas + pie, textos, estilos));
+    };
+    struct Caso
+    {
+        const char* como;
+        std::function<void(const QString&)> hacer;
+        const char* detalle;
+    };
+    const Caso casos[] = {
+        {"a digit changed in a stored sheet",
+         [&](const QString& ruta) {
+             hoja("<row r=\"1\"><c r=\"A1\"><v>30111222</v></c></row>")(ruta);
+             muestras::CambiarPartes(ruta, {}, {"xl/worksheets/sheet1.xml"});
+             QByteArray bytes = muestras::LeerArchivo(ruta);
+             const int dni = bytes.indexOf("30111222");
+             ASSERT_GT(dni, 0);
+             bytes[dni + 3] = '7';
+             muestras::EscribirArchivoCrudo(ruta, bytes);
+         },
+         "error de CRC"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        const QString ruta = Ruta(QStringLiteral("roto%1.xlsx").arg(++n));
+        c.hacer(ruta);
+        EsperarErrorClaro(ErrorAlLeer(ruta), ruta, c.detalle);
+    }
 }
