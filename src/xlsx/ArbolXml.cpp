@@ -1,5 +1,6 @@
 #include "ArbolXml.h"
 
+#include "CodificacionXml.h"
 #include "ErrorLibro.h"
 
 #include <cstring>
@@ -8,17 +9,24 @@ namespace xlsx {
 
 void CargarXml(pugi::xml_document& doc, const std::string& datos, std::string_view parte)
 {
+    std::string otro;
+    const std::string& texto = CodificacionXml::Utf8(datos, otro, parte);
     // pugixml never expands entities of a DTD, but a DOCTYPE has no place in a workbook.
-    if (datos.find("<!DOCTYPE") != std::string::npos)
+    if (texto.find("<!DOCTYPE") != std::string::npos)
         throw Fallo("la parte " + std::string(parte) + " tiene una declaración DOCTYPE (no admitida)");
     // Blank-only text is kept when it is an element's only content: a cell text of one space.
     const unsigned opciones = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result r = doc.load_buffer(datos.data(), datos.size(), opciones, pugi::encoding_utf8);
+    const pugi::xml_parse_result r = doc.load_buffer(texto.data(), texto.size(), opciones, pugi::encoding_utf8);
     if (!r)
         throw Fallo("la parte " + std::string(parte) + " no es XML válido (" + r.description() + ", posición " +
                     std::to_string(r.offset) + ")");
     if (!doc.document_element())
         throw Fallo("la parte " + std::string(parte) + " está vacía");
+    // A part read from UTF-16 is held, and saved, as UTF-8.
+    if (&texto != &datos)
+        for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_declaration && n.attribute("encoding"))
+                n.attribute("encoding").set_value("UTF-8");
 }
 
 namespace {

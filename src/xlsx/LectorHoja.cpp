@@ -104,7 +104,7 @@ void LectorHoja::Impl::Cargar()
 void LectorHoja::Impl::LeerTextos(const std::string& parte)
 {
     auto flujo = paquete->Abrir(parte);
-    LectorXml x(FuenteDe(*flujo));
+    LectorXml x(FuenteDe(*flujo), parte);
     bool enSi = false, enT = false;
     int fonetica = 0;
     std::string actual;
@@ -161,7 +161,7 @@ void LectorHoja::Impl::Agregar(const Registro& r, std::string_view contenido)
 void LectorHoja::Impl::LeerHoja(const std::string& parte)
 {
     auto flujo = paquete->Abrir(parte);
-    LectorXml x(FuenteDe(*flujo));
+    LectorXml x(FuenteDe(*flujo), parte);
     bool enDatos = false, enCelda = false, enV = false, enT = false, enIs = false;
     int fonetica = 0;
     uint32_t fila = 0, columna = 0;

@@ -103,7 +103,9 @@ void DecodificarXml(std::string_view t, std::string& s)
     }
 }
 
-LectorXml::LectorXml(Fuente fuente) : m_fuente(std::move(fuente)), m_buf(kBloque) {}
+LectorXml::LectorXml(Fuente fuente, std::string parte) : m_fuente(std::move(fuente), std::move(parte)), m_buf(kBloque)
+{
+}
 
 bool LectorXml::Cargar()
 {
@@ -119,20 +121,12 @@ bool LectorXml::Cargar()
             throw Fallo(std::string("XML con un elemento demasiado grande"));
         m_buf.resize(m_buf.size() * 2);
     }
-    const size_t leidos = m_fuente(m_buf.data() + m_fin, m_buf.size() - m_fin);
+    const size_t leidos = m_fuente.Leer(m_buf.data() + m_fin, m_buf.size() - m_fin);
     if (leidos == 0) {
         m_agotado = true;
         return false;
     }
     m_fin += leidos;
-    if (m_comienzo && m_fin >= 3) {
-        m_comienzo = false;
-        const auto b = reinterpret_cast<const unsigned char*>(m_buf.data());
-        if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
-            m_ini = 3;
-        else if ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF) || b[0] == 0 || b[1] == 0)
-            throw Fallo(std::string("XML en una codificación no admitida (UTF-16)"));
-    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodificacionXml.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,10 +11,10 @@
 
 namespace xlsx {
 
-// A pull parser over a stream of UTF-8 XML, for parts too large to hold as a tree (a sheet of
-// 30,000 rows, its shared strings). It knows the five predefined entities and character
-// references only and refuses a DOCTYPE, so no entity can expand. Names are given without their
-// namespace prefix ("x:row" is "row"). Faults throw Fallo.
+// A pull parser over a stream of XML, for parts too large to hold as a tree (a sheet of 30,000
+// rows, its shared strings), taken as UTF-8 through CodificacionXml. It knows the five predefined entities and
+// character references only and refuses a DOCTYPE, so no entity can expand. Names are given without their namespace
+// prefix ("x:row" is "row"). Faults throw Fallo.
 class LectorXml
 {
 public:
@@ -20,7 +22,8 @@ public:
     using Fuente = std::function<size_t(char* destino, size_t maximo)>;
     enum class Evento { Inicio, Fin, Texto, Final };
 
-    explicit LectorXml(Fuente fuente);
+    // parte names the part in the faults of its encoding.
+    explicit LectorXml(Fuente fuente, std::string parte = {});
 
     Evento Siguiente();
     // Local name of the element of an Inicio or Fin event.
@@ -45,12 +48,11 @@ private:
     Evento Etiqueta(size_t fin);
     void LeerAtributos(std::string_view resto);
 
-    Fuente m_fuente;
+    CodificacionXml m_fuente;
     std::vector<char> m_buf;
     size_t m_ini = 0;
     size_t m_fin = 0;
     bool m_agotado = false;
-    bool m_comienzo = true;
     bool m_finPendiente = false;
     int m_profundidad = 0;
     bool m_hayRaiz = false;

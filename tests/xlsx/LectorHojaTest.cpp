@@ -413,6 +413,20 @@ TEST_F(LecturaDeHojas, BrokenWorkbooksAreRefusedNeverHalfRead)
              muestras::EscribirArchivoCrudo(ruta, bytes);
          },
          "error de CRC"},
+        {"a sheet in Latin-1 that says so",
+         zip(muestras::LibroMinimo("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + cabeza +
+                                   "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>P\xE9rez</t></is></c></row>" +
+                                   pie)),
+         "la parte xl/worksheets/sheet1.xml está en la codificación ISO-8859-1"},
+        {"shared strings in Latin-1 that claim nothing",
+         hoja("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+              "<sst xmlns=\"" + kNs + "\"><si><t>Mu\xF1oz</t></si></sst>"),
+         "la parte xl/sharedStrings.xml tiene bytes que no son UTF-8"},
+        {"styles declared windows-1252", hoja("", {}, "<?xml version='1.0' encoding='windows-1252'?><styleSheet/>"),
+         "la parte xl/styles.xml está en la codificación windows-1252"},
+        {"a UTF-8 sheet that claims to be UTF-16",
+         zip(muestras::LibroMinimo("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + cabeza + pie)),
+         "declara la codificación UTF-16"},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -421,4 +435,32 @@ TEST_F(LecturaDeHojas, BrokenWorkbooksAreRefusedNeverHalfRead)
         c.hacer(ruta);
         EsperarErrorClaro(ErrorAlLeer(ruta), ruta, c.detalle);
     }
+}
+
+TEST_F(LecturaDeHojas, ReadsPartsWrittenInUtf16)
+{
+    auto utf16 = [](const std::string& texto, bool grande, bool marca) {
+        const QString t = QString::fromStdString(texto);
+        std::string r = marca ? (grande ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (QChar c : t) {
+            const char alto = char(c.unicode() >> 8), bajo = char(c.unicode() & 0xFF);
+            r += grande ? alto : bajo;
+            r += grande ? bajo : alto;
+        }
+        return r;
+    };
+    const std::string hoja = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet xmlns=\"" + kNs +
+                             "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                             "<c r=\"B1\" t=\"inlineStr\"><is><t>Muñoz 😀</t></is></c></row></sheetData></worksheet>";
+    const std::string textos =
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><sst xmlns=\"" + kNs + "\"><si><t>Pérez Ñandú</t></si></sst>";
+    auto partes = muestras::LibroMinimo(utf16(hoja, false, true), utf16(textos, true, false));
+    for (auto& [nombre, contenido] : partes)
+        if (nombre == "xl/workbook.xml")
+            contenido = utf16(contenido.replace(contenido.find("UTF-8"), 5, "UTF-16"), true, true);
+    const QString ruta = Ruta("utf16.xlsx");
+    muestras::CrearZip(ruta, partes);
+    const LectorHoja l(ruta);
+    EXPECT_EQ(l.Texto(QStringLiteral("A1")), QStringLiteral("Pérez Ñandú"));
+    EXPECT_EQ(l.Texto(QStringLiteral("B1")), QStringLiteral("Muñoz 😀"));
 }
