@@ -3,6 +3,8 @@
 //  - "Importar pasos 1-2 y 4" into an empty database: under 30 s on SQLite, 60 s on PostgreSQL;
 //  - stage 1 again over the same workbook (every complaint exists): under 5 s;
 //  - the follow-up import: under 15 s;
+//  - "Actualizar datos" over a sheet with a value left in its last row (1,048,576): under 5 s and
+//    64 KB of error log;
 //  - peak memory of the importing process: under 300 MB.
 // Each engine runs in a fresh process of this program so that its peak memory is its own.
 // PostgreSQL is measured when OSTREVIA_PG_PUERTO names a server on loopback (as ./dev test
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -175,6 +178,15 @@ void LlenarSeg(lxw_workbook* libro, lxw_worksheet* hoja)
     }
 }
 
+// Two complaint rows and a value forgotten in the sheet's last row.
+void LlenarSuelta(lxw_workbook*, lxw_worksheet* hoja)
+{
+    worksheet_write_string(hoja, 0, 0, "Nro", nullptr);
+    worksheet_write_number(hoja, 1, 0, 1001, nullptr);
+    worksheet_write_number(hoja, 2, 0, 1002, nullptr);
+    worksheet_write_string(hoja, 1048575, 2, "olvidado", nullptr);
+}
+
 // Answers yes to every question and notes when each was asked: the stages' boundaries.
 class Respuestas : public Dialogos
 {
@@ -323,6 +335,15 @@ int Importar(int motor, const QString& carpeta, const QString& imp, const QStrin
     const double seguimientos = t.nsecsElapsed() / 1e9;
     const int filasSeg = Contar("Seguimiento_quejas");
 
+    const QString suelta = QDir(carpeta).filePath(QStringLiteral("suelta.xlsx"));
+    Crear(suelta, LlenarSuelta);
+    const QString errLog = Aplicacion::Ruta(QStringLiteral("Errlog.txt"));
+    const qint64 logAntes = QFileInfo(errLog).size();
+    t.restart();
+    ActualizarTiposQueja(suelta);
+    const double sueltaSegundos = t.nsecsElapsed() / 1e9;
+    const double sueltaLogKb = (QFileInfo(errLog).size() - logAntes) / 1024.0;
+
     const double piso1 = lectura + InsertarSinMas(quejas, 21);
     const double piso2 = lectura + InsertarSinMas(lugares, 19);
     const double piso3 = lectura + InsertarSinMas(resoluciones, 10);
@@ -347,6 +368,8 @@ int Importar(int motor, const QString& carpeta, const QString& imp, const QStrin
     std::printf("  %-40s %8.2f s  floor %6.2f s  ratio %5.2f\n", "", otraVez, lectura, otraVez / lectura);
     Meta("follow-ups (seg.xlsx)", seguimientos, "s", 15);
     Linea("", seguimientos, kFilasSeg, pisoSeg);
+    Meta("a value left in row 1,048,576", sueltaSegundos, "s", 5);
+    Meta("  its error log", sueltaLogKb, "KB", 64);
     Meta("peak memory", PicoDeMemoriaKb() / 1024.0, "MB", 300);
     std::fflush(stdout);
     return 0;

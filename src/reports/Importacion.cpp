@@ -79,10 +79,13 @@ void Importacion::recorrer()
 {
     int contador = 0;
     int porLote = kFilasPrimerLote;
-    for (int desde = 2, hasta = 0; desde <= m_ultimaFila; desde = hasta + 1) {
+    // A row holding no value is no row of data: it is passed over without a word, so a stray value
+    // far below the data costs no walk of the empty rows before it.
+    for (int desde = m_hoja->SiguienteFila(2), hasta = 0; desde <= m_ultimaFila;
+         desde = m_hoja->SiguienteFila(hasta + 1)) {
         hasta = qMin(desde + porLote - 1, m_ultimaFila);
         Preparar(desde, hasta);
-        for (int fila = desde; fila <= hasta; ++fila) {
+        for (int fila = m_hoja->SiguienteFila(desde); fila <= hasta; fila = m_hoja->SiguienteFila(fila + 1)) {
             if (contador == 0) {
                 CargaImportacion();
                 MostrarProgreso(m_ultimaFila, fila);

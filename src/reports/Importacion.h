@@ -20,9 +20,10 @@ struct FilaInvalida
 };
 
 // The frame every import shares: the progress window, the workbook read whole, the rows 2 to
-// the last row holding a value with the progress every 40 rows and pending events once per row,
-// and the writes made in batches of rows. An import says what a row becomes (Fila), what a batch
-// needs read beforehand (Preparar) and how its rows are written (Escribir).
+// the last row holding a value (rows holding none passed over) with the progress every 40 rows
+// read and pending events once per row, and the writes made in batches of rows. An import says
+// what a row becomes (Fila), what a batch needs read beforehand (Preparar) and how its rows are
+// written (Escribir).
 class Importacion
 {
 public:

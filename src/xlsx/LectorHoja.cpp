@@ -343,6 +343,15 @@ int LectorHoja::UltimaFila() const
     return d->inicioFila.empty() ? 0 : int(d->inicioFila.size()) - 2;
 }
 
+int LectorHoja::SiguienteFila(int fila) const
+{
+    const int ultima = UltimaFila();
+    fila = std::max(fila, 1);
+    while (fila <= ultima && d->inicioFila[size_t(fila)] == d->inicioFila[size_t(fila) + 1])
+        ++fila;
+    return fila;
+}
+
 size_t LectorHoja::CantidadCeldas() const
 {
     return d->celdas.size();

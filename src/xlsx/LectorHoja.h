@@ -28,6 +28,8 @@ public:
     // By address ("AB17", any case); ErrorLibro for a text that names no cell.
     QString Texto(const QString& celda) const;
     int UltimaFila() const;
+    // The first row from fila on that holds a value; past UltimaFila when none does.
+    int SiguienteFila(int fila) const;
     size_t CantidadCeldas() const;
 
 private:

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
@@ -318,6 +319,21 @@ TEST_P(Importaciones, ADamagedWorkbookIsRefusedAndNothingOfItStored)
         << mostrados()[1].texto.toStdString();
     EXPECT_TRUE(mostrados()[1].texto.contains(QStringLiteral("CRC")));
     EXPECT_EQ(contar("Master_Quejas"), 0);
+    comunesAlFinal();
+}
+
+TEST_P(Importaciones, AStrayValueInTheLastRowCostsOneLogBlock)
+{
+    // Rows without a cell, between the data and down to a value left in the sheet's last row.
+    EscribirLibro(imp(), {{2, {{"A", Nu(1)}, {"B", Tx("Uno")}}},
+                          {5, {{"A", Nu(2)}, {"B", Tx("Dos")}}},
+                          {1048576, {{"C", Tx("olvidado")}}}});
+    responder({true, false, false});
+    ImportarNovedades(imp());
+    EXPECT_EQ(contar("Master_Quejas"), 2);
+    ASSERT_LT(QFileInfo(entorno->carpeta() + QStringLiteral("/Errlog.txt")).size(), 4096);
+    EXPECT_EQ(log().count(QStringLiteral(" - Descripcion: ")), 1) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("imp.xlsx, fila 1048576: la columna A está vacía")));
     comunesAlFinal();
 }
 
