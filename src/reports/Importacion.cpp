@@ -150,10 +150,11 @@ qint32 Importacion::entero(int fila, int columna, std::optional<qint32> (*conver
         throw FilaInvalida{QStringLiteral("la columna %1 está vacía").arg(letra)};
     const auto n = Celdas::Numero(t);
     if (!n)
-        throw FilaInvalida{QStringLiteral("la columna %1 no es un número: \"%2\"").arg(letra, t)};
+        throw FilaInvalida{QStringLiteral("la columna %1 no es un número: %2").arg(letra, CitaDeCelda(t))};
     const auto e = convertir(*n);
     if (!e)
-        throw FilaInvalida{QStringLiteral("la columna %1 es un número demasiado grande: \"%2\"").arg(letra, t)};
+        throw FilaInvalida{
+            QStringLiteral("la columna %1 es un número demasiado grande: %2").arg(letra, CitaDeCelda(t))};
     return *e;
 }
 

@@ -269,7 +269,7 @@ protected:
             const auto cerrada = Celdas::EnteroAbajo(*n);
             if (!cerrada || *cerrada < -32768 || *cerrada > 32767)
                 throw FilaInvalida{
-                    QStringLiteral("la columna AH es un número demasiado grande: \"%1\"").arg(celda(AH))};
+                    QStringLiteral("la columna AH es un número demasiado grande: %1").arg(CitaDeCelda(celda(AH)))};
             r.Cerrada = qint16(*cerrada);
         }
         r.Sancion = celda(AI);
@@ -414,10 +414,10 @@ protected:
             s.Fecha = Celdas::ComoFecha(d);
             // Stored without a date, as ever, but not without a word.
             if (!EsFechaValida(s.Fecha))
-                Registrar(f, ErrorEjecucion{kErrorTipos,
-                                            QStringLiteral("la columna D no es una fecha: \"%1\"; el seguimiento se "
-                                                           "guarda sin fecha")
-                                                .arg(d)});
+                Registrar(
+                    f, ErrorEjecucion{kErrorTipos, QStringLiteral("la columna D no es una fecha: %1; el seguimiento se "
+                                                                  "guarda sin fecha")
+                                                       .arg(CitaDeCelda(d))});
         }
         if (!op.isEmpty())
             s.Usuario = Operador(Celdas::PalabraDeOperador(op, QStringLiteral(", ")));

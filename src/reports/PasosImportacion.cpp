@@ -67,6 +67,15 @@ QString FechaValida(const QString& a, const QString& b)
     return f.isEmpty() ? QStringLiteral("01/01/1900") : f;
 }
 
+QString CitaDeCelda(const QString& texto)
+{
+    constexpr int kCita = 100;
+    if (texto.size() <= kCita)
+        return QLatin1Char('"') + texto + QLatin1Char('"');
+    const int largo = texto.at(kCita - 1).isHighSurrogate() ? kCita - 1 : kCita;
+    return QStringLiteral("\"%1\"... (%2 caracteres)").arg(texto.left(largo)).arg(texto.size());
+}
+
 namespace Celdas {
 
 std::optional<double> Numero(const QString& texto)

@@ -18,6 +18,9 @@ void MostrarProgreso(qint32 ultimaFila, qint32 fila);
 void SepararApellidoNombres(const QString& nombreCompleto, QString& apellido, QString& nombres);
 // a as "DD/MM/YYYY" when it is a date, else b when b is one, else "01/01/1900".
 QString FechaValida(const QString& a, const QString& b);
+// A cell's text as a log block quotes it: in double quotes, at most its first hundred characters
+// (a character written as two UTF-16 units kept whole), then its length when it was cut.
+QString CitaDeCelda(const QString& texto);
 
 // What the imports read a cell's text as.
 namespace Celdas {

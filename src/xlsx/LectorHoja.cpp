@@ -18,6 +18,11 @@ namespace {
 // What a part may inflate to is bounded by the package (kMaximoParteInflada, kMaximaProporcion).
 constexpr size_t kMaximoCeldas = 10000000;
 constexpr size_t kMaximoBytesTextos = 1024u * 1024 * 1024;
+// What a cell holds at most in the spreadsheet programs that write these files, in UTF-16 units.
+// A character is at most seven bytes of decoded XML text (the escape "_xHHHH_"), so text past
+// seven times that is too long whatever it holds, and is not gathered any further.
+constexpr size_t kMaximoCaracteresCelda = 32767;
+constexpr size_t kMaximoBytesCelda = 7 * kMaximoCaracteresCelda;
 
 // One non-empty cell: 24 bytes whatever its content.
 struct Registro
@@ -56,6 +61,28 @@ uint32_t Entero(std::string_view t, uint32_t siFalta)
     return uint32_t(n);
 }
 
+// Whether a cell's text (escapes undone) has more characters than a cell may hold.
+bool Excede(std::string_view utf8)
+{
+    if (utf8.size() <= kMaximoCaracteresCelda)
+        return false;
+    size_t unidades = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80)
+            unidades += b >= 0xF0 ? 2 : 1;
+    }
+    return unidades > kMaximoCaracteresCelda;
+}
+
+Fallo CeldaLarga(uint32_t fila, uint32_t columna)
+{
+    const std::string celda = TextoCelda(Celda{int(fila), int(columna)});
+    return Fallo("la celda " + celda + " (fila " + std::to_string(fila) + ", columna " +
+                 celda.substr(0, celda.find_first_of("0123456789")) +
+                 ") tiene más de 32.767 caracteres, lo más que admite una celda");
+}
+
 LectorXml::Fuente FuenteDe(Paquete::Flujo& flujo)
 {
     return [&flujo](char* destino, size_t maximo) { return flujo.Leer(destino, maximo); };
@@ -72,6 +99,8 @@ struct LectorHoja::Impl
     std::vector<bool> fechas;
     std::string textos;
     std::vector<uint64_t> inicioTextos;
+    // Shared strings longer than a cell may hold, in ascending order: a cell that shows one is refused.
+    std::vector<uint32_t> textosLargos;
     std::string valores;
     std::vector<Registro> celdas;
     std::vector<uint32_t> inicioFila;
@@ -105,7 +134,7 @@ void LectorHoja::Impl::LeerTextos(const std::string& parte)
 {
     auto flujo = paquete->Abrir(parte);
     LectorXml x(FuenteDe(*flujo), parte);
-    bool enSi = false, enT = false;
+    bool enSi = false, enT = false, larga = false;
     int fonetica = 0;
     std::string actual;
     for (;;) {
@@ -113,14 +142,20 @@ void LectorHoja::Impl::LeerTextos(const std::string& parte)
         if (e == LectorXml::Evento::Final)
             break;
         if (e == LectorXml::Evento::Texto) {
-            if (enT)
-                actual += x.Texto();
+            if (enT && !larga) {
+                larga = actual.size() + x.Texto().size() > kMaximoBytesCelda;
+                if (larga)
+                    actual.clear();
+                else
+                    actual += x.Texto();
+            }
             continue;
         }
         const std::string_view n = x.Nombre();
         if (e == LectorXml::Evento::Inicio) {
             if (n == "si") {
                 enSi = true;
+                larga = false;
                 fonetica = 0;
                 actual.clear();
             } else if (n == "rPh") {
@@ -135,6 +170,10 @@ void LectorHoja::Impl::LeerTextos(const std::string& parte)
         } else if (n == "si" && enSi) {
             enSi = false;
             DesescaparTexto(actual);
+            if (larga || Excede(actual)) {
+                textosLargos.push_back(uint32_t(inicioTextos.size() - 1));
+                actual.clear();
+            }
             textos += actual;
             if (textos.size() > kMaximoBytesTextos || inicioTextos.size() > kMaximoCeldas)
                 throw Fallo(std::string("la tabla de textos es demasiado grande"));
@@ -172,10 +211,12 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
         if (e == LectorXml::Evento::Final)
             break;
         if (e == LectorXml::Evento::Texto) {
-            if (enV)
-                valor += x.Texto();
-            else if (enT)
-                texto += x.Texto();
+            std::string* destino = enV ? &valor : enT ? &texto : nullptr;
+            if (destino) {
+                if (destino->size() + x.Texto().size() > kMaximoBytesCelda)
+                    throw CeldaLarga(fila, columna);
+                *destino += x.Texto();
+            }
             continue;
         }
         const std::string_view n = x.Nombre();
@@ -241,6 +282,8 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
             enCelda = enV = enT = enIs = false;
             if (tipo == "inlineStr") {
                 DesescaparTexto(texto);
+                if (Excede(texto))
+                    throw CeldaLarga(fila, columna);
                 if (!texto.empty()) {
                     r.tipo = 'i';
                     Agregar(r, texto);
@@ -253,8 +296,17 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
                 if (r.pos + 1 >= inicioTextos.size())
                     throw Fallo("la celda " + TextoCelda(Celda{int(fila), int(columna)}) +
                                 " remite a un texto compartido que no existe");
+                if (!textosLargos.empty() &&
+                    std::binary_search(textosLargos.begin(), textosLargos.end(), uint32_t(r.pos)))
+                    throw CeldaLarga(fila, columna);
                 Agregar(r, {});
             } else {
+                if (valor.size() > kMaximoCaracteresCelda) {
+                    std::string desescapado = valor;
+                    DesescaparTexto(desescapado);
+                    if (Excede(desescapado))
+                        throw CeldaLarga(fila, columna);
+                }
                 r.tipo = tipo == "b" ? 'b' : tipo == "e" ? 'e' : tipo == "str" ? 't' : tipo == "d" ? 'd' : 'n';
                 Agregar(r, valor);
             }

@@ -337,6 +337,21 @@ TEST_P(Importaciones, AStrayValueInTheLastRowCostsOneLogBlock)
     comunesAlFinal();
 }
 
+TEST_P(Importaciones, ALogBlockQuotesAtMostAHundredCharactersOfACell)
+{
+    // 99 characters, then one written as two UTF-16 units across the hundredth, then many more.
+    const QString largo = QString(99, QLatin1Char('x')) + QStringLiteral("😀") + QString(30000, QLatin1Char('y'));
+    EscribirLibro(imp(), {{2, {{"A", Tx(largo)}}}, {3, {{"A", Nu(3)}, {"B", Tx("Tres")}}}});
+    ActualizarTiposQueja(imp());
+    EXPECT_TRUE(log().contains(QStringLiteral("imp.xlsx, fila 2: la columna A no es un número: \"%1\"... (30101 "
+                                              "caracteres)")
+                                   .arg(QString(99, QLatin1Char('x')))))
+        << log().left(500).toStdString();
+    EXPECT_LT(log().size(), 2000);
+    EXPECT_FALSE(log().contains(QChar(QChar::ReplacementCharacter)));
+    comunesAlFinal();
+}
+
 TEST_P(Importaciones, ARefusedRowLosesOnlyItself)
 {
     if (esPostgres())

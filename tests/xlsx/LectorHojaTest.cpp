@@ -358,11 +358,11 @@ TEST_F(LecturaDeHojas, ZipBombsAreRefusedBeforeTheyInflate)
     const QString mentira = Ruta("mentira.xlsx");
     muestras::CrearBomba(mentira, 300 * kMega, 100000);
     EsperarErrorClaro(ErrorAlLeer(mentira), mentira, "más grande de lo que declara");
-    // The same construction within every bound reads as a workbook.
+    // The same construction within every bound, a cell's length included, reads as a workbook.
     const QString sana = Ruta("sana.xlsx");
-    muestras::CrearBomba(sana, 200000);
+    muestras::CrearBomba(sana, 32000);
     const QString a1 = LectorHoja(sana).Texto(QStringLiteral("A1"));
-    EXPECT_GT(a1.size(), 199000);
+    EXPECT_GT(a1.size(), 31000);
     EXPECT_EQ(a1.count(QLatin1Char('a')), a1.size());
 }
 
@@ -424,6 +424,18 @@ TEST_F(LecturaDeHojas, BrokenWorkbooksAreRefusedNeverHalfRead)
          "la parte xl/sharedStrings.xml tiene bytes que no son UTF-8"},
         {"styles declared windows-1252", hoja("", {}, "<?xml version='1.0' encoding='windows-1252'?><styleSheet/>"),
          "la parte xl/styles.xml está en la codificación windows-1252"},
+        {"an inline cell one character too long",
+         hoja("<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>" + std::string(32768, 'a') + "</t></is></c></row>"),
+         "la celda B2 (fila 2, columna B) tiene más de 32.767 caracteres"},
+        {"a shared string of 300,000 characters in rich-text runs",
+         hoja("<row r=\"3\"><c r=\"C3\" t=\"s\"><v>0</v></c></row>",
+              [&] {
+                  std::string sst = "<sst xmlns=\"" + kNs + "\"><si>";
+                  for (int i = 0; i < 300; ++i)
+                      sst += "<r><t>" + std::string(1000, 'x') + "</t></r>";
+                  return sst + "</si></sst>";
+              }()),
+         "la celda C3 (fila 3, columna C) tiene más de 32.767 caracteres"},
         {"a UTF-8 sheet that claims to be UTF-16",
          zip(muestras::LibroMinimo("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + cabeza + pie)),
          "declara la codificación UTF-16"},
@@ -463,4 +475,24 @@ TEST_F(LecturaDeHojas, ReadsPartsWrittenInUtf16)
     const LectorHoja l(ruta);
     EXPECT_EQ(l.Texto(QStringLiteral("A1")), QStringLiteral("Pérez Ñandú"));
     EXPECT_EQ(l.Texto(QStringLiteral("B1")), QStringLiteral("Muñoz 😀"));
+}
+
+TEST_F(LecturaDeHojas, ACellHoldsUpTo32767Characters)
+{
+    std::string emoji;
+    for (int i = 0; i < 16383; ++i)
+        emoji += "😀";
+    std::string e;
+    for (int i = 0; i < 32767; ++i)
+        e += "é";
+    // The last entry, longer than a cell may hold, is shown by no cell.
+    const std::string textos = "<sst xmlns=\"" + kNs + "\"><si><t>" + emoji + "a</t></si><si><t>" +
+                               std::string(40000, 'z') + "</t></si></sst>";
+    const LectorHoja l(Hecho("justa.xlsx",
+                             "<worksheet xmlns=\"" + kNs +
+                                 "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + e +
+                                 "</t></is></c><c r=\"B1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>",
+                             textos));
+    EXPECT_EQ(l.Texto(QStringLiteral("A1")), QString(32767, QChar(0xE9)));
+    EXPECT_EQ(l.Texto(QStringLiteral("B1")).size(), 32767);
 }
