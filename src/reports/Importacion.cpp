@@ -3,6 +3,7 @@
 #include "Aplicacion.h"
 #include "Dialogos.h"
 #include "ErrLog.h"
+#include "ErrorLibro.h"
 #include "Formularios.h"
 #include "LectorHoja.h"
 #include "PCarga.h"
@@ -110,7 +111,13 @@ void Importacion::recorrer()
 
 QString Importacion::Celda(int fila, int columna) const
 {
-    QString t = m_hoja->Texto(xlsx::Celda{fila, columna});
+    QString t;
+    try {
+        t = m_hoja->Texto(xlsx::Celda{fila, columna});
+    } catch (const xlsx::ErrorLibro& e) {
+        // A cell that cannot be read (a formula never calculated) loses its row, as any other.
+        throw FilaInvalida{e.detalle};
+    }
     // A NUL would end the program at the first look-up made with it (the database refuses it).
     if (t.contains(QChar(0)))
         throw FilaInvalida{

@@ -2,6 +2,7 @@
 
 #include "CodificacionXml.h"
 #include "ErrorLibro.h"
+#include "LectorXml.h"
 
 #include <cstring>
 
@@ -11,6 +12,15 @@ void CargarXml(pugi::xml_document& doc, const std::string& datos, std::string_vi
 {
     std::string otro;
     const std::string& texto = CodificacionXml::Utf8(datos, otro, parte);
+    // pugixml takes a reference to any character; one XML forbids (&#x1;) refuses the part.
+    for (size_t i = texto.find("&#"); i != std::string::npos; i = texto.find("&#", i + 2)) {
+        unsigned long codigo = 0;
+        try {
+            LeerReferencia(std::string_view(texto).substr(i), codigo);
+        } catch (const Fallo& f) {
+            throw Fallo("la parte " + std::string(parte) + " no es XML válido (" + f.what() + ")");
+        }
+    }
     // pugixml never expands entities of a DTD, but a DOCTYPE has no place in a workbook.
     if (texto.find("<!DOCTYPE") != std::string::npos)
         throw Fallo("la parte " + std::string(parte) + " tiene una declaración DOCTYPE (no admitida)");

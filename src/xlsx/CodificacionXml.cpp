@@ -3,6 +3,7 @@
 #include "ErrorLibro.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace xlsx {
@@ -52,6 +53,12 @@ char* EscribirUtf8(char* d, uint32_t cp)
 }
 
 } // namespace
+
+bool CaracterXml(uint32_t c)
+{
+    return c >= 0x20 ? (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF))
+                     : c == '\t' || c == '\n' || c == '\r';
+}
 
 CodificacionXml::CodificacionXml(Fuente fuente, std::string parte)
     : m_fuente(std::move(fuente)), m_parte(std::move(parte))
@@ -142,12 +149,13 @@ void CodificacionXml::ComprobarUtf8(const char* datos, size_t n)
     const auto p = reinterpret_cast<const unsigned char*>(datos);
     size_t i = 0;
     for (;;) {
-        // Plain ASCII, most of a part, eight bytes at a time.
+        // Printable ASCII, most of a part, eight bytes at a time: no byte with its high bit set,
+        // none below 0x20.
         if (m_faltan == 0) {
             uint64_t w;
             while (i + 8 <= n) {
                 std::memcpy(&w, p + i, 8);
-                if (w & 0x8080808080808080ull)
+                if ((w | ((w - 0x2020202020202020ull) & ~w)) & 0x8080808080808080ull)
                     break;
                 i += 8;
             }
@@ -156,22 +164,28 @@ void CodificacionXml::ComprobarUtf8(const char* datos, size_t n)
             break;
         const unsigned char c = p[i];
         bool valido = true;
+        uint32_t caracter = c;
         if (m_faltan > 0) {
             valido = (c & 0xC0) == 0x80;
             m_codigo = (m_codigo << 6) | (c & 0x3F);
+            caracter = ' ';
             if (valido && --m_faltan == 0) {
                 static const uint32_t kMinimo[] = {0, 0, 0x80, 0x800, 0x10000};
-                valido =
-                    m_codigo >= kMinimo[m_largo] && m_codigo <= 0x10FFFF && (m_codigo < 0xD800 || m_codigo > 0xDFFF);
+                valido = m_codigo >= kMinimo[m_largo] && m_codigo <= 0x10FFFF;
+                caracter = m_codigo;
             }
         } else if (c >= 0x80) {
             m_largo = c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c < 0xF5 ? 4 : 0;
             valido = m_largo != 0;
             m_faltan = m_largo - 1;
             m_codigo = c & (0x7F >> m_largo);
+            caracter = ' ';
         }
-        if (!valido)
+        // A surrogate written as UTF-8 is no UTF-8 either.
+        if (!valido || (caracter >= 0xD800 && caracter <= 0xDFFF))
             Rechazar("tiene bytes que no son UTF-8 (en el byte " + std::to_string(m_posicion + i) + ")");
+        if (!CaracterXml(caracter))
+            Prohibido(caracter, m_posicion + i);
         ++i;
     }
     m_posicion += n;
@@ -201,10 +215,19 @@ size_t CodificacionXml::Transcodificar(const char* crudo, size_t n, char* destin
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             Rechazar("tiene un carácter UTF-16 incompleto (en el byte " + std::to_string(m_posicion + i) + ")");
         }
+        if (!CaracterXml(cp))
+            Prohibido(cp, m_posicion + i);
         d = EscribirUtf8(d, cp);
     }
     m_posicion += n;
     return size_t(d - destino);
+}
+
+void CodificacionXml::Prohibido(uint32_t codigo, uint64_t byte) const
+{
+    char u[16];
+    std::snprintf(u, sizeof u, "U+%04X", unsigned(codigo));
+    Rechazar("tiene un carácter que XML no admite (" + std::string(u) + ", en el byte " + std::to_string(byte) + ")");
 }
 
 void CodificacionXml::Terminar() const

@@ -7,11 +7,15 @@
 
 namespace xlsx {
 
+// Whether XML allows the character at all (tab, line feed, carriage return and from U+0020 on,
+// but neither surrogates nor U+FFFE and U+FFFF).
+bool CaracterXml(uint32_t codigo);
+
 // The bytes of a part as the XML readers take them: UTF-8. A workbook's part is UTF-8, or UTF-16
 // told by its byte-order mark or its declaration; UTF-16 is turned into UTF-8 as it comes, UTF-8
-// is checked as it comes, in the one pass over the part. A part declared in another encoding, or
-// whose bytes are not what it is, throws Fallo naming the part: nothing is read with replacement
-// characters.
+// is checked as it comes, in the one pass over the part. A part declared in another encoding,
+// whose bytes are not what it is, or holding a character XML forbids (a raw NUL or other control
+// character), throws Fallo naming the part: nothing is read with replacement characters.
 class CodificacionXml
 {
 public:
@@ -33,6 +37,7 @@ private:
     void ComprobarDeclaracion(std::string_view texto, bool utf16) const;
     void ComprobarUtf8(const char* datos, size_t n);
     size_t Transcodificar(const char* crudo, size_t n, char* destino);
+    [[noreturn]] void Prohibido(uint32_t codigo, uint64_t byte) const;
     void Terminar() const;
     [[noreturn]] void Rechazar(const std::string& motivo) const;
 

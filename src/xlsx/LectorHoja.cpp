@@ -29,7 +29,9 @@ struct Registro
 {
     uint32_t fila;
     uint16_t columna;
-    char tipo; // 's' shared string (pos = index), 'i' inline text, 'n', 'b', 'e', 't' (formula text), 'd'
+    // 's' shared string (pos = index), 'i' inline text, 'n', 'b', 'e', 't' (formula text), 'd',
+    // 'f' a formula never calculated
+    char tipo;
     uint32_t estilo;
     uint32_t largo;
     uint64_t pos;
@@ -201,7 +203,7 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
 {
     auto flujo = paquete->Abrir(parte);
     LectorXml x(FuenteDe(*flujo), parte);
-    bool enDatos = false, enCelda = false, enV = false, enT = false, enIs = false;
+    bool enDatos = false, enCelda = false, enV = false, enT = false, enIs = false, formula = false, conValor = false;
     int fonetica = 0;
     uint32_t fila = 0, columna = 0;
     Registro r{};
@@ -225,7 +227,9 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
                 enDatos = n == "sheetData";
             } else if (enCelda) {
                 if (n == "v")
-                    enV = true;
+                    enV = conValor = true;
+                else if (n == "f")
+                    formula = true;
                 else if (n == "is")
                     enIs = true;
                 else if (n == "rPh" && enIs)
@@ -255,6 +259,7 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
                 r.columna = uint16_t(columna);
                 r.estilo = Entero(x.Atributo("s").value_or(""), 0);
                 enCelda = true;
+                formula = conValor = false;
                 fonetica = 0;
                 valor.clear();
                 texto.clear();
@@ -289,7 +294,13 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
                     Agregar(r, texto);
                 }
             } else if (valor.empty()) {
-                // No value: an empty cell, perhaps formatted, or a formula never calculated.
+                // No value: an empty cell, perhaps formatted; a formula never calculated has
+                // none to give, and says so when it is read. Only a text formula's value may be
+                // empty ("").
+                if (formula && (!conValor || tipo != "str")) {
+                    r.tipo = 'f';
+                    Agregar(r, {});
+                }
             } else if (tipo == "s") {
                 r.tipo = 's';
                 r.pos = Entero(valor, 0);
@@ -371,6 +382,10 @@ QString LectorHoja::Texto(const Celda& celda) const
                                      [](const Registro& r, int columna) { return r.columna < columna; });
     if (it == hasta || it->columna != celda.columna)
         return {};
+    if (it->tipo == 'f')
+        throw CrearErrorLibro(d->nombre, QStringLiteral("leer"),
+                              QStringLiteral("la celda %1 tiene una fórmula sin valor calculado")
+                                  .arg(QString::fromStdString(TextoCelda(celda))));
     // Cell texts enter the program here: a raw NUL byte in the XML must not reach a statement.
     if (it->tipo == 's') {
         const uint64_t ini = d->inicioTextos[it->pos], fin = d->inicioTextos[it->pos + 1];

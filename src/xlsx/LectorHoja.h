@@ -16,7 +16,8 @@ class Paquete;
 // with a point, booleans as "TRUE"/"FALSE", dates by the cell's number format as "DD/MM/YYYY" or
 // "DD/MM/YYYY hh:mm:ss" (1900 or 1904 system, rounded to the second), a time alone as "hh:mm:ss",
 // formulas by their cached value, error values as shown ("#N/A"), an empty cell as "".
-// Every failure throws ErrorLibro naming the file and the step ("leer").
+// Every failure throws ErrorLibro naming the file and the step ("leer"), and so does reading a
+// formula never calculated, which has no value to give.
 class LectorHoja
 {
 public:

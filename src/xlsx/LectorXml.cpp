@@ -2,6 +2,7 @@
 
 #include "ErrorLibro.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace xlsx {
@@ -44,6 +45,39 @@ void AgregarUtf8(std::string& s, unsigned long cp)
     }
 }
 
+size_t LeerReferencia(std::string_view t, unsigned long& codigo)
+{
+    size_t k = 2;
+    const bool hex = k < t.size() && (t[k] == 'x' || t[k] == 'X');
+    if (hex)
+        ++k;
+    const size_t desde = k;
+    unsigned long cp = 0;
+    // Any number of leading zeros; past the last code point the value stops growing.
+    for (; k < t.size() && t[k] != ';'; ++k) {
+        const char d = t[k];
+        int v;
+        if (d >= '0' && d <= '9')
+            v = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+            v = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+            v = d - 'A' + 10;
+        else
+            throw Fallo(std::string("XML mal formado: referencia de carácter no válida"));
+        cp = std::min(cp * (hex ? 16 : 10) + unsigned(v), 0x110000ul);
+    }
+    if (k >= t.size())
+        throw Fallo(std::string("XML mal formado: '&' suelto"));
+    if (k == desde)
+        throw Fallo(std::string("XML mal formado: referencia de carácter vacía"));
+    if (!CaracterXml(uint32_t(cp)))
+        throw Fallo("XML con una referencia a un carácter que XML no admite (" +
+                    std::string(t.substr(0, std::min<size_t>(k + 1, 24))) + ")");
+    codigo = cp;
+    return k + 1;
+}
+
 void DecodificarXml(std::string_view t, std::string& s)
 {
     s.clear();
@@ -60,6 +94,12 @@ void DecodificarXml(std::string_view t, std::string& s)
             s += c;
             continue;
         }
+        if (i + 1 < t.size() && t[i + 1] == '#') {
+            unsigned long cp = 0;
+            i += LeerReferencia(t.substr(i), cp) - 1;
+            AgregarUtf8(s, cp);
+            continue;
+        }
         const size_t fin = t.find(';', i + 1);
         if (fin == std::string_view::npos || fin - i > 12)
             throw Fallo(std::string("XML mal formado: '&' suelto"));
@@ -74,31 +114,8 @@ void DecodificarXml(std::string_view t, std::string& s)
             s += '"';
         else if (ent == "apos")
             s += '\'';
-        else if (ent.size() > 1 && ent[0] == '#') {
-            unsigned long cp = 0;
-            const bool hex = ent[1] == 'x' || ent[1] == 'X';
-            const size_t desde = hex ? 2 : 1;
-            if (desde >= ent.size())
-                throw Fallo(std::string("XML mal formado: referencia de carácter vacía"));
-            for (size_t k = desde; k < ent.size(); ++k) {
-                const char d = ent[k];
-                int v;
-                if (d >= '0' && d <= '9')
-                    v = d - '0';
-                else if (hex && d >= 'a' && d <= 'f')
-                    v = d - 'a' + 10;
-                else if (hex && d >= 'A' && d <= 'F')
-                    v = d - 'A' + 10;
-                else
-                    throw Fallo(std::string("XML mal formado: referencia de carácter no válida"));
-                cp = cp * (hex ? 16 : 10) + unsigned(v);
-            }
-            if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                throw Fallo(std::string("XML mal formado: referencia de carácter no válida"));
-            AgregarUtf8(s, cp);
-        } else {
+        else
             throw Fallo("XML con una entidad desconocida '&" + std::string(ent) + ";' (no se expanden entidades)");
-        }
         i = fin;
     }
 }

@@ -66,8 +66,11 @@ private:
 };
 
 // Decodes the predefined entities and character references of XML text (and normalises line
-// ends); throws Fallo for any other entity.
+// ends); throws Fallo for any other entity and for a reference to a character XML forbids.
 void DecodificarXml(std::string_view crudo, std::string& destino);
+// The character reference ("&#x41;", "&#0065;") at the start of t: its code point in codigo and
+// its length; throws Fallo for a malformed one or a character XML does not allow ("&#x1;").
+size_t LeerReferencia(std::string_view t, unsigned long& codigo);
 // Appends a code point (at most U+10FFFF) as UTF-8.
 void AgregarUtf8(std::string& destino, unsigned long codigo);
 

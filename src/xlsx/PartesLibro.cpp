@@ -103,11 +103,14 @@ PartesLibro LocalizarPartes(const Paquete& paquete)
     p.fechas1904 = f1904 == "1" || f1904 == "true";
 
     std::map<std::string, Relacion> porId;
+    std::string falta;
     for (Relacion& r : LeerRelaciones(paquete, p.libro)) {
         if (r.externa)
             continue;
         if (const Paquete::Entrada* e = paquete.Buscar(r.destino))
             r.destino = e->nombre;
+        else if (falta.empty())
+            falta = r.destino;
         if (EsTipo(r.tipo, "styles") && p.estilos.empty())
             p.estilos = r.destino;
         else if (EsTipo(r.tipo, "sharedStrings") && p.textos.empty())
@@ -129,13 +132,9 @@ PartesLibro LocalizarPartes(const Paquete& paquete)
         throw Fallo(std::string("el libro no tiene ninguna hoja de cálculo"));
     if (!paquete.Buscar(p.hoja))
         throw Fallo("el libro está dañado (falta la hoja " + p.hoja + ")");
-    // Parts named but missing are treated as absent.
-    if (!p.estilos.empty() && !paquete.Buscar(p.estilos))
-        p.estilos.clear();
-    if (!p.textos.empty() && !paquete.Buscar(p.textos))
-        p.textos.clear();
-    if (!p.cadenaCalculo.empty() && !paquete.Buscar(p.cadenaCalculo))
-        p.cadenaCalculo.clear();
+    // A part the workbook names and lacks (its styles, say) would be read as absent, dates and all.
+    if (!falta.empty())
+        throw Fallo("el libro está dañado (nombra la parte " + falta + " y no la contiene)");
     return p;
 }
 

@@ -40,7 +40,7 @@ std::vector<Relacion> LeerRelaciones(const Paquete& paquete, std::string_view pa
 std::string ResolverDestino(std::string_view origen, std::string_view destino);
 bool EsTipo(std::string_view tipo, std::string_view ultimoSegmento);
 
-// Fallo when the package holds no workbook or no worksheet.
+// Fallo when the package holds no workbook or no worksheet, or lacks a part the workbook names.
 PartesLibro LocalizarPartes(const Paquete& paquete);
 
 } // namespace xlsx

@@ -197,7 +197,7 @@ for nombre, epoca in (('1900', None), ('1904', CALENDAR_MAC_1904)):
         EXPECT_EQ(hoja.Texto(QStringLiteral("A3")), QStringLiteral("18:45:00"));
         EXPECT_EQ(hoja.Texto(QStringLiteral("A4")), QStringLiteral("TRUE"));
         EXPECT_EQ(hoja.Texto(QStringLiteral("A5")), QStringLiteral("FALSE"));
-        EXPECT_EQ(hoja.Texto(QStringLiteral("A6")), QString()) << "a formula never calculated has no value";
+        EXPECT_THROW(hoja.Texto(QStringLiteral("A6")), ErrorLibro) << "a formula never calculated has no value";
         EXPECT_EQ(hoja.Texto(QStringLiteral("A7")), QStringLiteral("3.5"));
         EXPECT_EQ(hoja.Texto(QStringLiteral("A8")), QStringLiteral("texto"));
     }
@@ -227,18 +227,14 @@ TEST_F(LecturaDeHojas, JoinsRichTextSkipsPhoneticRunsAndUndoesEscapes)
 
 TEST_F(LecturaDeHojas, CellTextsComeWithoutNulCharactersOrLoneSurrogates)
 {
-    using namespace std::string_literals;
-    const std::string textos =
-        "<sst xmlns=\"" + kNs + "\"><si><t>c\0d</t></si><si><t>e_x0000_f_xD800_g</t></si></sst>"s;
+    // A raw NUL is no XML character at all: such parts are refused (see the broken workbooks).
+    const std::string textos = "<sst xmlns=\"" + kNs + "\"><si><t>e_x0000_f_xD800_g</t></si></sst>";
     const std::string hoja = "<worksheet xmlns=\"" + kNs +
-                             "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\0b</t></is></c>"
-                             "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c>"
-                             "<c r=\"D1\" t=\"str\"><f>X</f><v>h\0i</v></c></row></sheetData></worksheet>"s;
+                             "\"><sheetData><row r=\"1\"><c r=\"C1\" t=\"s\"><v>0</v></c>"
+                             "<c r=\"D1\" t=\"str\"><f>X</f><v>h_x0000_i</v></c></row></sheetData></worksheet>";
     const LectorHoja l(Hecho("nulos.xlsx", hoja, textos));
-    EXPECT_EQ(l.Texto(QStringLiteral("A1")), QStringLiteral("ab"));
-    EXPECT_EQ(l.Texto(QStringLiteral("B1")), QStringLiteral("cd"));
     EXPECT_EQ(l.Texto(QStringLiteral("C1")), QStringLiteral("e\uFFFDf\uFFFDg")) << "escaped ones were replaced already";
-    EXPECT_EQ(l.Texto(QStringLiteral("D1")), QStringLiteral("hi"));
+    EXPECT_EQ(l.Texto(QStringLiteral("D1")), QStringLiteral("h\uFFFDi"));
 }
 
 TEST_F(LecturaDeHojas, ReadsPrefixedCellsWithoutReferencesAndOutOfOrder)
@@ -436,6 +432,33 @@ TEST_F(LecturaDeHojas, BrokenWorkbooksAreRefusedNeverHalfRead)
                   return sst + "</si></sst>";
               }()),
          "la celda C3 (fila 3, columna C) tiene más de 32.767 caracteres"},
+        {"a styles relationship to a part the package lacks",
+         [&](const QString& ruta) {
+             auto partes = muestras::LibroMinimo(cabeza + pie, {}, "<styleSheet/>");
+             partes.pop_back();
+             muestras::CrearZip(ruta, partes);
+         },
+         "nombra la parte xl/styles.xml y no la contiene"},
+        {"a reference to U+0001 in a shared string",
+         hoja("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+              "<sst xmlns=\"" + kNs + "\"><si><t>a&#x1;b</t></si></sst>"),
+         "un carácter que XML no admite (&#x1;)"},
+        {"a reference to U+FFFE in an inline string",
+         hoja("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#xFFFE;</t></is></c></row>"),
+         "un carácter que XML no admite (&#xFFFE;)"},
+        {"a reference to U+0001 in the styles",
+         hoja("", {}, "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"d&#1;\"/></numFmts></styleSheet>"),
+         "la parte xl/styles.xml no es XML válido (XML con una referencia a un carácter que XML no admite"},
+        {"a raw NUL in the sheet",
+         hoja(std::string("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a") + '\0' + "b</t></is></c></row>"),
+         "la parte xl/worksheets/sheet1.xml tiene un carácter que XML no admite (U+0000"},
+        {"a raw control character in the shared strings",
+         hoja("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+              "<sst xmlns=\"" + kNs + "\"><si><t>a\x01</t></si></sst>"),
+         "la parte xl/sharedStrings.xml tiene un carácter que XML no admite (U+0001"},
+        {"a raw U+FFFF in the sheet",
+         hoja("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>\xEF\xBF\xBF</t></is></c></row>"),
+         "tiene un carácter que XML no admite (U+FFFF"},
         {"a UTF-8 sheet that claims to be UTF-16",
          zip(muestras::LibroMinimo("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + cabeza + pie)),
          "declara la codificación UTF-16"},

@@ -82,6 +82,16 @@ TEST(LectorXml, ReportsBrokenXmlInsteadOfGuessing)
     EXPECT_FALSE(FalloDe("\xFF\xFE<\0a\0>\0").empty());
 }
 
+TEST(LectorXml, ReadsReferencesWithLeadingZerosAndRefusesCharactersXmlForbids)
+{
+    EXPECT_EQ(Recorrer("<t a=\"&#x00000000042;\">&#x0000000041;&#0000000067;</t>", 3, {"a"}), "<t a=B>'AC'</t>");
+    for (const char* prohibido : {"&#x1;", "&#1;", "&#xFFFE;", "&#xFFFF;", "&#xD800;", "&#x110000;", "&#x000000001;"})
+        EXPECT_NE(FalloDe(std::string("<t>") + prohibido + "</t>").find("no admite"), std::string::npos) << prohibido;
+    using namespace std::string_literals;
+    for (const std::string& crudo : {"a\0b"s, "a\x01"s, "\x1F"s, "\xEF\xBF\xBE"s})
+        EXPECT_NE(FalloDe("<t>" + crudo + "</t>").find("no admite"), std::string::npos);
+}
+
 TEST(LectorXml, NormalisesLineEndsInText)
 {
     EXPECT_EQ(Recorrer("<t>a\r\nb\rc</t>", 2), "<t>'a\nb\nc'</t>");
