@@ -32,6 +32,8 @@ bool IgualSinMayusculas(std::string_view a, std::string_view b)
     return true;
 }
 
+} // namespace
+
 char* EscribirUtf8(char* d, uint32_t cp)
 {
     if (cp < 0x80) {
@@ -51,8 +53,6 @@ char* EscribirUtf8(char* d, uint32_t cp)
     }
     return d;
 }
-
-} // namespace
 
 bool CaracterXml(uint32_t c)
 {

@@ -10,6 +10,8 @@ namespace xlsx {
 // Whether XML allows the character at all (tab, line feed, carriage return and from U+0020 on,
 // but neither surrogates nor U+FFFE and U+FFFF).
 bool CaracterXml(uint32_t codigo);
+// Writes a code point (at most U+10FFFF) as UTF-8, one to four bytes; returns the end.
+char* EscribirUtf8(char* destino, uint32_t codigo);
 
 // The bytes of a part as the XML readers take them: UTF-8. A workbook's part is UTF-8, or UTF-16
 // told by its byte-order mark or its declaration; UTF-16 is turned into UTF-8 as it comes, UTF-8

@@ -28,21 +28,8 @@ std::string_view Local(std::string_view nombre)
 
 void AgregarUtf8(std::string& s, unsigned long cp)
 {
-    if (cp < 0x80) {
-        s += char(cp);
-    } else if (cp < 0x800) {
-        s += char(0xC0 | (cp >> 6));
-        s += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += char(0xE0 | (cp >> 12));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    } else {
-        s += char(0xF0 | (cp >> 18));
-        s += char(0x80 | ((cp >> 12) & 0x3F));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    }
+    char b[4];
+    s.append(b, size_t(EscribirUtf8(b, uint32_t(cp)) - b));
 }
 
 size_t LeerReferencia(std::string_view t, unsigned long& codigo)
