@@ -1,15 +1,17 @@
 #include "VisAtte.h"
 
 #include "AtPrinc.h"
+#include "Bsnue.h"
 #include "Colores.h"
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
 #include "EtiquetaDato.h"
-#include "ListaDato.h"
 #include "FResolucion.h"
 #include "F_Abrir.h"
 #include "F_Comprobante.h"
+#include "F_Nuevo.h"
 #include "Formularios.h"
+#include "ListaDato.h"
 #include "Lugar.h"
 #include "PCarga.h"
 #include "Seguimiento.h"
@@ -693,6 +695,56 @@ TEST_P(VisAtteVentana, AbrirReclamoBringsTheMinimisedSearchWindowBack)
     EXPECT_TRUE(buscar->isVisible());
     // The case window stays as it was.
     EXPECT_EQ(Formulario<VisAtte>::SiCargado()->NumeroCargado(), 42);
+}
+
+// The entry form and the follow-ups keep the main window off while they are open: the search
+// window's load, with its progress window, does not switch it on under them.
+TEST_P(VisAtteVentana, TheMainWindowStaysOffUnderAnOpenEntryFormOrFollowUpsWhileTheSearchWindowLoads)
+{
+    AtPrinc* p = principalQuieta();
+    abrir();
+    const auto abrirFormulario = [&] {
+        pulsar("CmdGNue");
+        Bsnue* b = Formulario<Bsnue>::SiCargado();
+        ASSERT_NE(b, nullptr);
+        EscribirYEnter(b->findChild<QLineEdit*>(QStringLiteral("DNI")), QStringLiteral("30111222"));
+        QTest::mouseClick(b->findChild<QPushButton*>(QStringLiteral("Nuevo")), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Formulario<F_Nuevo>::Cargado());
+        QTest::keyClicks(Formulario<F_Nuevo>::SiCargado()->findChild<QLineEdit*>(QStringLiteral("Apellido")),
+                         QStringLiteral("Sosa"));
+    };
+    const auto abrirSeguimientos = [&] {
+        pulsar("Seguimientos");
+        ASSERT_TRUE(Formulario<Seguimiento>::Cargado());
+        QTest::keyClicks(
+            Formulario<Seguimiento>::SiCargado()->findChild<QPlainTextEdit*>(QStringLiteral("Seguimiento")),
+            QStringLiteral("Llamo de nuevo"));
+    };
+    const std::pair<std::function<void()>, std::function<bool()>> casos[] = {
+        {abrirFormulario, [] { return Formulario<F_Nuevo>::Descargar(); }},
+        {abrirSeguimientos, [] { return Formulario<Seguimiento>::Descargar(); }},
+    };
+    for (const auto& [abrirVentana, descargarVentana] : casos) {
+        abrirVentana();
+        ASSERT_FALSE(p->isEnabled());
+        pulsar("CmdARec");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Formulario<F_Abrir>::Cargado());
+        EXPECT_FALSE(Formulario<PCarga>::Cargado());
+        ASSERT_FALSE(p->isEnabled());
+        // Its close does nothing while it is off.
+        CerrarComoElSistema(p);
+        EXPECT_TRUE(Formulario<AtPrinc>::Cargado());
+        // "Abrir reclamo" again, with the search window loaded.
+        pulsar("CmdARec");
+        EXPECT_FALSE(p->isEnabled());
+
+        ASSERT_TRUE(descargarVentana());
+        EXPECT_TRUE(p->isEnabled()) << "the search window keeps it on";
+        ASSERT_TRUE(Formulario<F_Abrir>::Descargar());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Another window's list lets events run between its rows: whatever the user does then in the case
