@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 
 // The case window over a small catalogue: two categories with paired reasons, free reasons
@@ -382,6 +383,10 @@ TEST_P(VisAtteVentana, EditsAreRefusedOnceAnotherDeskSolvedOrAnnulledTheComplain
     EXPECT_EQ(LeerTexto(QStringLiteral("SELECT detalle FROM Master_Quejas WHERE pid = 42")),
               QStringLiteral("El chofer dijo |~|no hay lugar|~|"));
     EXPECT_EQ(w->EstadoCaso(), 2);
+    // What was typed stays on screen, to be copied, until the user cancels the edit.
+    EXPECT_EQ(detalle()->toPlainText(), QStringLiteral("Agrega que perdió la conexión"));
+    EXPECT_TRUE(control<QPushButton>("Cancelar")->isEnabled());
+    pulsar("Cancelar");
     EXPECT_EQ(detalle()->toPlainText(), QStringLiteral("El chofer dijo 'no hay lugar'"));
     EXPECT_TRUE(detalle()->isReadOnly());
     EXPECT_FALSE(control<QPushButton>("Guarda_Detalle")->isEnabled());
@@ -440,6 +445,55 @@ TEST_P(VisAtteVentana, AnEditTheWindowWouldRefuseFollowsTheStoredStateAnotherDes
     pulsar("Guarda_Detalle");
     EXPECT_EQ(LeerTexto(QStringLiteral("SELECT detalle FROM Master_Quejas WHERE pid = 42")),
               QStringLiteral("Agrega que perdió la conexión"));
+    EXPECT_TRUE(detalle()->isReadOnly());
+}
+
+// Whatever reloads the window while the detail is being edited, the edit stays open with what was
+// typed: a field edit refused because another desk solved the complaint, the detail's own double
+// click once another desk reopened it, a place saved in the place window.
+TEST_P(VisAtteVentana, AReloadKeepsAnOpenDetailEditAsTyped)
+{
+    VisAtte* w = abrir();
+    dobleClic(detalle()->viewport());
+    detalle()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(detalle(), QStringLiteral(" y no la dejaron subir"));
+    const QString tecleado = QStringLiteral("El chofer dijo 'no hay lugar' y no la dejaron subir");
+    ASSERT_EQ(detalle()->toPlainText(), tecleado);
+    const auto sigueAbierta = [&](const char* cuando) {
+        EXPECT_EQ(detalle()->toPlainText(), tecleado) << cuando;
+        EXPECT_FALSE(detalle()->isReadOnly()) << cuando;
+        EXPECT_TRUE(control<QPushButton>("Guarda_Detalle")->isEnabled()) << cuando;
+        EXPECT_TRUE(control<QPushButton>("Cancelar")->isEnabled()) << cuando;
+    };
+
+    resolverEnOtroPuesto(42, QStringLiteral("Solucionado en otro puesto"), 1);
+    entorno->dialogos->Escribir(QStringLiteral("0341 400-0000"));
+    entorno->dialogos->Responder(Respuesta::Si);
+    dobleClic(control<QLineEdit>("Telefono"));
+    EXPECT_EQ(ultimo().texto, QStringLiteral("Reclamo solucionado, no se puede modificar"));
+    ASSERT_EQ(w->EstadoCaso(), 1);
+    sigueAbierta("after the refused field edit");
+
+    resolverEnOtroPuesto(42, QStringLiteral("Reabierto en otro puesto"), 0);
+    dobleClic(detalle()->viewport());
+    ASSERT_EQ(w->EstadoCaso(), 0);
+    sigueAbierta("after the detail's double click");
+
+    pulsar("Datoss");
+    Lugar* lugar = Formulario<Lugar>::SiCargado();
+    ASSERT_NE(lugar, nullptr);
+    Elegir(lugar->findChild<QComboBox*>(QStringLiteral("Lugar")), 0);
+    lugar->findChild<QLineEdit*>(QStringLiteral("Dato1"))->setText(QStringLiteral("01/03/2025"));
+    QTest::mouseClick(lugar->findChild<QPushButton*>(QStringLiteral("Guarda")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Formulario<Lugar>::Cargado()) << ultimo().texto.toStdString();
+    sigueAbierta("after the place window's save");
+
+    entorno->dialogos->Responder(Respuesta::Si);
+    pulsar("Guarda_Detalle");
+    EXPECT_EQ(LeerTexto(QStringLiteral("SELECT detalle FROM Master_Quejas WHERE pid = 42")),
+              QStringLiteral("El chofer dijo |~|no hay lugar|~| y no la dejaron subir"));
+    EXPECT_EQ(detalle()->toPlainText(), tecleado);
     EXPECT_TRUE(detalle()->isReadOnly());
 }
 
