@@ -10,6 +10,7 @@
 #include "Formularios.h"
 #include "GrillaTabla.h"
 #include "Medidas.h"
+#include "Reloj.h"
 #include "Textos.h"
 
 #include <QEvent>
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTime>
 
 namespace {
 
@@ -200,8 +200,9 @@ void Bsnue::Nuevo_Click()
     MostrarDato(f->Apellido(), nombre.value(0));
     MostrarDato(f->Nombres(), nombre.value(1));
     f->Domicilio()->setFocus();
-    f->Fecha()->setText(FechaHoy());
-    f->Hora()->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    const QDateTime ahora = Reloj::Ahora();
+    f->Fecha()->setText(TextoFecha(ahora.date()));
+    f->Hora()->setText(TextoHora(ahora.time()));
     TraerAlFrente(f);
     Formulario<Bsnue>::Descargar();
 }

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -37,13 +38,17 @@ bool esMonto(bool leido, double valor)
     return leido && std::isfinite(valor);
 }
 
-// Amounts as the workstation writes them, or with a decimal point as the window shows them.
+// Amounts as the workstation writes them, or with a decimal point as the window shows them. A
+// first group of 0 groups no thousands: there the point is the decimal mark ("0.500" is 0.5).
 bool leerMonto(const QString& texto, double& valor)
 {
+    static const QRegularExpression puntoTrasCero(QStringLiteral("^[+-]?0*\\."));
+    const QString t = texto.trimmed();
     bool ok = false;
-    valor = QLocale().toDouble(texto.trimmed(), &ok);
+    if (!puntoTrasCero.match(t).hasMatch())
+        valor = QLocale().toDouble(t, &ok);
     if (!ok)
-        valor = QLocale::c().toDouble(texto.trimmed(), &ok);
+        valor = QLocale::c().toDouble(t, &ok);
     return esMonto(ok, valor);
 }
 

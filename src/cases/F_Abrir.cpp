@@ -181,13 +181,14 @@ void F_Abrir::Form_Load()
         return;
     fijarFechas();
     // When the main window's opener shows the progress window, its unload switches the main
-    // window on again; opened from the DNI lookup there is none and the main window stays off.
+    // window on again unless another window keeps it off; opened from the DNI lookup there is
+    // none and the main window stays off.
     Formulario<PCarga>::Descargar();
 }
 
 void F_Abrir::fijarFechas()
 {
-    ApagarPrincipal();
+    ApagarPrincipal(Apagado::HastaUnaCarga);
     m_hasta->setText(FechaHoy());
     if (m_desde->text().isEmpty())
         m_desde->setText(PrimerDiaDelMes());

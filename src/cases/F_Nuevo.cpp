@@ -8,6 +8,7 @@
 #include "Medidas.h"
 #include "Principal.h"
 #include "Quejas.h"
+#include "Reloj.h"
 #include "Textos.h"
 #include "Usuarios.h"
 #include "VisAtte.h"
@@ -22,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTime>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +67,21 @@ qint16 pidDeItem(const QString& texto)
 void aviso(const QString& texto)
 {
     MsgBox(texto, Botones::Aceptar, Icono::Informacion);
+}
+
+// The reception date or time asked for, from the clock. The other box takes the same moment when
+// it holds what the program put there, so the two never fall on either side of midnight; an empty
+// or typed one stays.
+void tomarMomento(QLineEdit* fecha, QLineEdit* hora, const QLineEdit* pedida)
+{
+    const QDateTime ahora = Reloj::Ahora();
+    const auto toma = [pedida](const QLineEdit* caja) {
+        return caja == pedida || (!caja->isModified() && !caja->text().isEmpty());
+    };
+    if (toma(fecha))
+        fecha->setText(TextoFecha(ahora.date()));
+    if (toma(hora))
+        hora->setText(TextoHora(ahora.time()));
 }
 
 QComboBox* lista(QWidget* padre, const char* nombre)
@@ -300,14 +315,14 @@ void F_Nuevo::Fecha_KeyPress(int tecla)
 
 void F_Nuevo::Fecha_DblClick()
 {
-    m_fecha->setText(FechaHoy());
+    tomarMomento(m_fecha, m_hora, m_fecha);
 }
 
 void F_Nuevo::Hora_KeyPress(int tecla)
 {
     if (tecla != kEnter)
         return;
-    m_hora->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    tomarMomento(m_fecha, m_hora, m_hora);
     QPointer<F_Nuevo> yo(this);
     Aplicacion::HacerEventos();
     if (yo)

@@ -164,6 +164,8 @@ void Seguimiento::Agregar_Click()
 {
     if (m_numero == 0)
         return;
+    // Dated when it is added: the window may have been opened the day before.
+    m_fecha->setText(FechaHoy());
     if (!EsFechaValida(m_fecha->text())) {
         MsgBox(QStringLiteral("Fecha Invalida"), Botones::Aceptar, Icono::Informacion);
         return;

@@ -345,6 +345,8 @@ void VisAtte::Cargar_Reclamo(qint32 numero)
     MostrarDato(m_celular, m_queja.Telefono2);
     MostrarDato(m_correo, m_queja.Correo);
     m_detalle->setPlainText(m_queja.detalle);
+    if (!m_detalle->isReadOnly() && m_tecleadoDe == numero)
+        m_detalle->setPlainText(m_tecleado);
     m_numeroLbl->setText(m_queja.NrLib);
     MostrarDato(m_domicilio, m_queja.Domicilio);
     MostrarDato(m_localidad, m_queja.Localidad);
@@ -364,6 +366,11 @@ void VisAtte::Cargar_Reclamo(qint32 numero)
 
 void VisAtte::Cerrar_Reclamo()
 {
+    // An open detail edit outlives a reload of its complaint, which may start here (the place window's).
+    if (!m_detalle->isReadOnly() && m_numero != 0) {
+        m_tecleadoDe = m_numero;
+        m_tecleado = m_detalle->toPlainText();
+    }
     m_numero = 0;
     m_queja = RegQueja();
     for (QLineEdit* c : {m_apellido, m_nombres, m_dni, m_fecha, m_hora, m_telefono, m_celular, m_correo, m_domicilio,
@@ -502,17 +509,10 @@ void VisAtte::Detalle_DblClick()
 
 void VisAtte::Guarda_Detalle_Click()
 {
-    // A reload by the check puts the stored text back: what was typed stays in the box.
-    const QString tecleado = m_detalle->toPlainText();
     QPointer<VisAtte> yo(this);
-    const bool puede = PuedeModificar();
-    if (!yo)
+    if (!PuedeModificar() || !yo)
         return;
-    if (m_detalle->toPlainText() != tecleado)
-        m_detalle->setPlainText(tecleado);
-    if (!puede)
-        return;
-    const QString texto = EscaparComillas(tecleado);
+    const QString texto = EscaparComillas(m_detalle->toPlainText());
     if (MsgBox(QStringLiteral("Desea modificarlo?"), Botones::SiNo, Icono::Ninguno, QStringLiteral("Modificar?")) !=
         Respuesta::Si)
         return;
@@ -521,20 +521,25 @@ void VisAtte::Guarda_Detalle_Click()
     const Escritura escrito = SetDetalleQueja(m_numero, texto, &estado);
     if (escrito == Escritura::NoGuardada || !yo)
         return;
+    // Refused, the edit stays open with what was typed, to be copied, until it is cancelled.
+    if (escrito == Escritura::Guardada)
+        TerminarEdicionDetalle();
     Cargar_Reclamo(m_numero);
-    TerminarEdicionDetalle();
     if (escrito == Escritura::Rechazada)
         avisarSiCerrado(numeroDeEstado(estado));
 }
 
 void VisAtte::Cancelar_Click()
 {
-    Cargar_Reclamo(m_numero);
+    // Ended first, so the reload puts the stored text back.
     TerminarEdicionDetalle();
+    Cargar_Reclamo(m_numero);
 }
 
 void VisAtte::TerminarEdicionDetalle()
 {
+    m_tecleadoDe = 0;
+    m_tecleado.clear();
     m_detalle->setReadOnly(true);
     fondo(m_detalle, kFondoCampo);
     m_guardaDetalle->setEnabled(false);

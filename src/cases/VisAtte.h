@@ -79,6 +79,9 @@ private:
     qint32 m_numero = 0;
     RegQueja m_queja;
     qint16 m_estado = 0;
+    // What an open detail edit holds, kept while a reload of its complaint empties the box.
+    qint32 m_tecleadoDe = 0;
+    QString m_tecleado;
     // Field values whose save was given up, by complaint and field code, offered at the next edit.
     QHash<QPair<qint32, qint16>, QString> m_sinGuardar;
 

@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "Dialogos.h"
 #include "MotorBD.h"
+#include "Reloj.h"
 #include "Textos.h"
 #include "Usuarios.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QSet>
 #include <QStringList>
-#include <QTime>
 #include <cstdio>
 #include <mutex>
 
@@ -48,10 +48,11 @@ void avisarUnaVez(const QString& ruta)
 void escribirBloque(const QStringList& lineas)
 {
     QByteArray texto;
-    for (const QString& l : lineas)
-        texto += (FechaHoy() + QLatin1String(" - ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + l +
-                  QLatin1Char('\n'))
+    for (const QString& l : lineas) {
+        const QDateTime ahora = Reloj::Ahora();
+        texto += (TextoFecha(ahora.date()) + QLatin1String(" - ") + TextoHora(ahora.time()) + l + QLatin1Char('\n'))
                      .toUtf8();
+    }
     const QString ruta = RutaErrLog();
     if (anexar(ruta, texto))
         return;

@@ -1,6 +1,7 @@
 #include "Textos.h"
 
 #include "ErrorEjecucion.h"
+#include "Reloj.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -87,14 +88,19 @@ bool EsFechaValida(const QString& texto)
     return FechaDiaPrimero(texto).isValid();
 }
 
+QString TextoHora(const QTime& hora)
+{
+    return hora.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString FechaHoy()
 {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return Reloj::Ahora().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString PrimerDiaDelMes()
 {
-    return QStringLiteral("01") + QDate::currentDate().toString(QStringLiteral("/MM/yyyy"));
+    return QStringLiteral("01") + Reloj::Ahora().date().toString(QStringLiteral("/MM/yyyy"));
 }
 
 QString GetNivelDesc(qint16 nivel)

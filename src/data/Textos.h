@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 // Date texts, level names, apostrophe escaping and the Base64 codec shared by the whole program.
 
@@ -16,7 +17,9 @@ QString TextoFecha(const QDate& fecha);
 // as a date, so no window accepts a date that would be saved as none.
 QDate FechaDiaPrimero(const QString& texto);
 bool EsFechaValida(const QString& texto);
-// Today, and the first day of this month, as "DD/MM/YYYY".
+// A time of day as "HH:MM:SS".
+QString TextoHora(const QTime& hora);
+// Today, and the first day of this month, as "DD/MM/YYYY", by the program's clock.
 QString FechaHoy();
 QString PrimerDiaDelMes();
 

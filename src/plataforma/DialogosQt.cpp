@@ -1,14 +1,51 @@
 #include "DialogosQt.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
+namespace {
+
+// A Yes/No question is answered only by its buttons: it has no close button, and neither the
+// window manager's close (an Alt+F4 meant for another window) nor Escape count as No.
+class CajaDeMensaje : public QMessageBox
+{
+public:
+    CajaDeMensaje(QWidget* padre, bool soloBotones) : QMessageBox(padre), m_soloBotones(soloBotones)
+    {
+        if (soloBotones)
+            setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* evento) override
+    {
+        if (m_soloBotones)
+            evento->ignore();
+        else
+            QMessageBox::closeEvent(evento);
+    }
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        if (m_soloBotones && evento->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(evento);
+    }
+
+private:
+    const bool m_soloBotones;
+};
+
+} // namespace
+
 Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono, const QString& titulo)
 {
-    QMessageBox caja(QApplication::activeWindow());
+    CajaDeMensaje caja(QApplication::activeWindow(), botones == Botones::SiNo);
     caja.setWindowTitle(titulo.isEmpty() ? TituloAplicacion() : titulo);
     caja.setText(texto);
     switch (icono) {

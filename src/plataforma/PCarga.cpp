@@ -53,5 +53,5 @@ void PCarga::descripcionb(const QString& texto)
 
 void PCarga::Form_Load()
 {
-    ApagarPrincipal();
+    ApagarPrincipal(Apagado::Carga);
 }

@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-// The progress window of long operations. Loading it switches the main window off and
-// unloading it switches the main window on again, whatever else is still open.
+// The progress window of long operations. Loading it switches the main window off; unloading it
+// switches the main window on again unless another window still keeps it off.
 class PCarga : public Ventana
 {
     Q_OBJECT

@@ -8,7 +8,7 @@ class Principal
 public:
     virtual ~Principal() = default;
 
-    // Switched off while a window that holds the user is loaded, on again at its unload.
+    // Switched off while a window that holds the user is loaded, on again when the last unloads.
     virtual void Habilitar(bool habilitada) = 0;
     // Resets the idle time: every sign of the user's activity.
     virtual void TiempoACero() = 0;

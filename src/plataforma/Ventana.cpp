@@ -3,6 +3,7 @@
 #include "Principal.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -11,6 +12,13 @@
 namespace {
 // How long after a show a placement by the window manager is still checked.
 constexpr int kEsperaUbicacion = 1000;
+
+// The windows keeping the main window off, and how long each keeps it.
+QHash<const Ventana*, Ventana::Apagado>& apagadores()
+{
+    static QHash<const Ventana*, Ventana::Apagado> h;
+    return h;
+}
 } // namespace
 
 Ventana::Ventana(QWidget* padre) : QWidget(padre) {}
@@ -39,21 +47,28 @@ void Ventana::Cargar()
     Form_Load();
 }
 
-void Ventana::ApagarPrincipal()
+void Ventana::ApagarPrincipal(Apagado apagado)
 {
     // A load that yielded may find its window already closed: the main window stays on.
     if (m_descargada)
         return;
-    m_principalApagado = true;
+    apagadores().insert(this, apagado);
     VentanaPrincipal::Habilitar(false);
 }
 
 void Ventana::devolverPrincipal()
 {
-    if (!m_principalApagado)
+    auto& h = apagadores();
+    const auto propio = h.constFind(this);
+    if (propio == h.cend())
         return;
-    m_principalApagado = false;
-    VentanaPrincipal::Habilitar(true);
+    const Apagado apagado = *propio;
+    h.erase(propio);
+    if (apagado == Apagado::Carga)
+        h.removeIf([](const auto& par) { return par.value() == Apagado::HastaUnaCarga; });
+    // An entry form or the follow-ups still open keep it off, whatever closed meanwhile.
+    if (h.isEmpty())
+        VentanaPrincipal::Habilitar(true);
 }
 
 void Ventana::closeEvent(QCloseEvent* evento)

@@ -5,11 +5,16 @@
 // What every window of the system shares: the load runs once, after the single instance is
 // registered (Formulario calls Cargar), so a second request during a load gets this window;
 // closing it by any means runs the unload once; a window that holds the user switches the main
-// window off while it is loaded; a window opens inside the screen's available area.
+// window off while it is loaded, and the main window comes on when the last of them unloads; a
+// window opens inside the screen's available area.
 class Ventana : public QWidget
 {
     Q_OBJECT
 public:
+    // How long a window keeps the main window off: until its unload; the progress window's unload
+    // also ends the holds of the search window, which shows the main window on while it is open.
+    enum class Apagado { HastaDescargar, Carga, HastaUnaCarga };
+
     explicit Ventana(QWidget* padre = nullptr);
     ~Ventana() override;
 
@@ -23,8 +28,8 @@ protected:
     virtual bool Form_QueryUnload() { return true; }
     virtual void Form_Unload() {}
 
-    // For the load of a window that keeps the user: the main window stays off until the unload.
-    void ApagarPrincipal();
+    // For the load of a window that keeps the user: the main window stays off while it holds it.
+    void ApagarPrincipal(Apagado apagado = Apagado::HastaDescargar);
 
     void closeEvent(class QCloseEvent* evento) override;
     void showEvent(class QShowEvent* evento) override;
@@ -37,7 +42,6 @@ private:
 
     bool m_cargada = false;
     bool m_descargada = false;
-    bool m_principalApagado = false;
     // Set from a show until the window manager has had time to place the window.
     bool m_ubicando = false;
 };

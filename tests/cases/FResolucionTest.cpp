@@ -207,6 +207,25 @@ TEST_P(FResolucionVentana, AStoredAmountReadsBackWithItsOwnDecimalMarkAndAnUntou
     EXPECT_EQ(caja("MontoI")->text(), QStringLiteral("7.50"));
 }
 
+// Typed amounts are the desk's Spanish numbers, a point before three digits grouping thousands;
+// a first group of 0 is none, so there the point is the decimal mark.
+TEST_P(FResolucionVentana, TypedAmountsAreStoredAsTheDeskMeansThem)
+{
+    AplicacionDelPrograma programa;
+    const std::pair<const char*, const char*> casos[] = {
+        {"0.500", "0.5"},        {"0.001", "0.001"}, {"1234,56", "1234.56"}, {"1234.56", "1234.56"},
+        {"1.234,56", "1234.56"}, {"0,5", "0.5"},     {"1.500", "1500"},
+    };
+    for (const auto& [tecleado, guardado] : casos) {
+        abrir();
+        caja("MontoI")->clear();
+        QTest::keyClicks(caja("MontoI"), QString::fromLatin1(tecleado));
+        pulsarGuardar();
+        ASSERT_TRUE(guardadoYCerrado()) << tecleado << ": " << ultimo().texto.toStdString();
+        EXPECT_EQ(fila(42).section(QLatin1Char('|'), 2, 2), QString::fromLatin1(guardado)) << tecleado;
+    }
+}
+
 TEST_P(FResolucionVentana, SolvingStoresTheRowAsTypedAndReloadsTheCaseWindow)
 {
     VisAtte* caso = Formulario<VisAtte>::Obtener();

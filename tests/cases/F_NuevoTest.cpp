@@ -1,10 +1,12 @@
 #include "F_Nuevo.h"
 
 #include "AtPrinc.h"
+#include "Bsnue.h"
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
 #include "Formularios.h"
 #include "Quejas.h"
+#include "RelojDePrueba.h"
 #include "Textos.h"
 #include "VentanaDePrueba.h"
 #include "VisAtte.h"
@@ -155,6 +157,46 @@ TEST_P(VentanaF_Nuevo, DateAndTimeFillThemselvesOnEnterAndDoubleClick)
     escribir("Hora", QStringLiteral("9"));
     QTest::mouseDClick(caja("Hora"), Qt::LeftButton);
     EXPECT_TRUE(hora.match(caja("Hora")->text()).hasMatch()) << caja("Hora")->text().toStdString();
+}
+
+// The reception date and time are of one moment: taking the time after midnight brings the date
+// along unless it was typed, and so does the DNI lookup that fills both.
+TEST_P(VentanaF_Nuevo, TheReceptionDateAndTimeAreOfOneMomentAcrossMidnight)
+{
+    {
+        // Readings a day and a second apart: a date and a time from two of them are never one.
+        RelojDePrueba reloj(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), 86401);
+        Bsnue* b = Mostrar<Bsnue>();
+        EscribirYEnter(b->findChild<QLineEdit*>(QStringLiteral("DNI")), QStringLiteral("30111222"));
+        QTest::mouseClick(b->findChild<QPushButton*>(QStringLiteral("Nuevo")), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(ventana(), nullptr);
+        EXPECT_TRUE(reloj.EsUnaLectura(caja("Fecha")->text(), caja("Hora")->text()))
+            << caja("Fecha")->text().toStdString() << " " << caja("Hora")->text().toStdString();
+        ASSERT_TRUE(Formulario<F_Nuevo>::Descargar());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    RelojDePrueba reloj(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 50)));
+    abrir();
+    completar();
+    QTest::mouseDClick(caja("Fecha"), Qt::LeftButton);
+    EXPECT_EQ(caja("Fecha")->text(), QStringLiteral("31/12/2026"));
+    reloj.momento = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 30));
+    QTest::keyClick(caja("Hora"), Qt::Key_Return);
+    EXPECT_EQ(caja("Hora")->text(), QStringLiteral("00:00:30"));
+    guardar();
+    ASSERT_FALSE(Formulario<F_Nuevo>::Cargado()) << ultimo().texto.toStdString();
+    const RegQueja q = GetQueja(1);
+    EXPECT_EQ(q.fecha_queja, QStringLiteral("01/01/2027"));
+    EXPECT_EQ(q.hora_queja, QStringLiteral("00:00:30"));
+
+    // A typed date stays.
+    abrir();
+    escribir("Fecha", QStringLiteral("30/12/2026"));
+    QTest::mouseDClick(caja("Hora"), Qt::LeftButton);
+    EXPECT_EQ(caja("Fecha")->text(), QStringLiteral("30/12/2026"));
+    EXPECT_EQ(caja("Hora")->text(), QStringLiteral("00:00:30"));
 }
 
 TEST_P(VentanaF_Nuevo, ChecksStopAtTheFirstFailureInOrderAndSaveNothing)

@@ -5,6 +5,7 @@
 #include "ConsultasDePrueba.h"
 #include "Formularios.h"
 #include "GrillaTabla.h"
+#include "RelojDePrueba.h"
 #include "VentanaDePrueba.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,19 @@ TEST_P(SeguimientoVentana, NoteNeedsFourCharactersAndIsAddedFirstWithToday)
     EXPECT_EQ(fila(2)[0], QStringLiteral("abcd"));
     // Numbered per complaint: complaint 42's notes are untouched.
     EXPECT_EQ(notas(42).size(), 2);
+}
+
+// A note is dated the day it is added, not the day the window opened.
+TEST_P(SeguimientoVentana, ANoteAddedAfterMidnightIsDatedTheNewDay)
+{
+    RelojDePrueba reloj(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 0)));
+    abrir(43);
+    EXPECT_EQ(control<QLineEdit>("Fecha")->text(), QStringLiteral("31/12/2026"));
+    reloj.momento = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5));
+    agregar(QStringLiteral("Llamó pasada la medianoche"));
+    EXPECT_EQ(notas(43), (QStringList{QStringLiteral("1|Llamó pasada la medianoche|5|01/01/2027")}));
+    EXPECT_EQ(fila(1)[1], QStringLiteral("01/01/2027"));
+    EXPECT_EQ(control<QLineEdit>("Fecha")->text(), QStringLiteral("01/01/2027"));
 }
 
 TEST_P(SeguimientoVentana, AddingBeforeAnyComplaintIsLoadedDoesNothing)

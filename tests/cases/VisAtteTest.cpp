@@ -1,15 +1,17 @@
 #include "VisAtte.h"
 
 #include "AtPrinc.h"
+#include "Bsnue.h"
 #include "Colores.h"
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
 #include "EtiquetaDato.h"
-#include "ListaDato.h"
 #include "FResolucion.h"
 #include "F_Abrir.h"
 #include "F_Comprobante.h"
+#include "F_Nuevo.h"
 #include "Formularios.h"
+#include "ListaDato.h"
 #include "Lugar.h"
 #include "PCarga.h"
 #include "Seguimiento.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 
 // The case window over a small catalogue: two categories with paired reasons, free reasons
@@ -380,6 +383,10 @@ TEST_P(VisAtteVentana, EditsAreRefusedOnceAnotherDeskSolvedOrAnnulledTheComplain
     EXPECT_EQ(LeerTexto(QStringLiteral("SELECT detalle FROM Master_Quejas WHERE pid = 42")),
               QStringLiteral("El chofer dijo |~|no hay lugar|~|"));
     EXPECT_EQ(w->EstadoCaso(), 2);
+    // What was typed stays on screen, to be copied, until the user cancels the edit.
+    EXPECT_EQ(detalle()->toPlainText(), QStringLiteral("Agrega que perdió la conexión"));
+    EXPECT_TRUE(control<QPushButton>("Cancelar")->isEnabled());
+    pulsar("Cancelar");
     EXPECT_EQ(detalle()->toPlainText(), QStringLiteral("El chofer dijo 'no hay lugar'"));
     EXPECT_TRUE(detalle()->isReadOnly());
     EXPECT_FALSE(control<QPushButton>("Guarda_Detalle")->isEnabled());
@@ -438,6 +445,55 @@ TEST_P(VisAtteVentana, AnEditTheWindowWouldRefuseFollowsTheStoredStateAnotherDes
     pulsar("Guarda_Detalle");
     EXPECT_EQ(LeerTexto(QStringLiteral("SELECT detalle FROM Master_Quejas WHERE pid = 42")),
               QStringLiteral("Agrega que perdió la conexión"));
+    EXPECT_TRUE(detalle()->isReadOnly());
+}
+
+// Whatever reloads the window while the detail is being edited, the edit stays open with what was
+// typed: a field edit refused because another desk solved the complaint, the detail's own double
+// click once another desk reopened it, a place saved in the place window.
+TEST_P(VisAtteVentana, AReloadKeepsAnOpenDetailEditAsTyped)
+{
+    VisAtte* w = abrir();
+    dobleClic(detalle()->viewport());
+    detalle()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(detalle(), QStringLiteral(" y no la dejaron subir"));
+    const QString tecleado = QStringLiteral("El chofer dijo 'no hay lugar' y no la dejaron subir");
+    ASSERT_EQ(detalle()->toPlainText(), tecleado);
+    const auto sigueAbierta = [&](const char* cuando) {
+        EXPECT_EQ(detalle()->toPlainText(), tecleado) << cuando;
+        EXPECT_FALSE(detalle()->isReadOnly()) << cuando;
+        EXPECT_TRUE(control<QPushButton>("Guarda_Detalle")->isEnabled()) << cuando;
+        EXPECT_TRUE(control<QPushButton>("Cancelar")->isEnabled()) << cuando;
+    };
+
+    resolverEnOtroPuesto(42, QStringLiteral("Solucionado en otro puesto"), 1);
+    entorno->dialogos->Escribir(QStringLiteral("0341 400-0000"));
+    entorno->dialogos->Responder(Respuesta::Si);
+    dobleClic(control<QLineEdit>("Telefono"));
+    EXPECT_EQ(ultimo().texto, QStringLiteral("Reclamo solucionado, no se puede modificar"));
+    ASSERT_EQ(w->EstadoCaso(), 1);
+    sigueAbierta("after the refused field edit");
+
+    resolverEnOtroPuesto(42, QStringLiteral("Reabierto en otro puesto"), 0);
+    dobleClic(detalle()->viewport());
+    ASSERT_EQ(w->EstadoCaso(), 0);
+    sigueAbierta("after the detail's double click");
+
+    pulsar("Datoss");
+    Lugar* lugar = Formulario<Lugar>::SiCargado();
+    ASSERT_NE(lugar, nullptr);
+    Elegir(lugar->findChild<QComboBox*>(QStringLiteral("Lugar")), 0);
+    lugar->findChild<QLineEdit*>(QStringLiteral("Dato1"))->setText(QStringLiteral("01/03/2025"));
+    QTest::mouseClick(lugar->findChild<QPushButton*>(QStringLiteral("Guarda")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Formulario<Lugar>::Cargado()) << ultimo().texto.toStdString();
+    sigueAbierta("after the place window's save");
+
+    entorno->dialogos->Responder(Respuesta::Si);
+    pulsar("Guarda_Detalle");
+    EXPECT_EQ(LeerTexto(QStringLiteral("SELECT detalle FROM Master_Quejas WHERE pid = 42")),
+              QStringLiteral("El chofer dijo |~|no hay lugar|~| y no la dejaron subir"));
+    EXPECT_EQ(detalle()->toPlainText(), tecleado);
     EXPECT_TRUE(detalle()->isReadOnly());
 }
 
@@ -693,6 +749,56 @@ TEST_P(VisAtteVentana, AbrirReclamoBringsTheMinimisedSearchWindowBack)
     EXPECT_TRUE(buscar->isVisible());
     // The case window stays as it was.
     EXPECT_EQ(Formulario<VisAtte>::SiCargado()->NumeroCargado(), 42);
+}
+
+// The entry form and the follow-ups keep the main window off while they are open: the search
+// window's load, with its progress window, does not switch it on under them.
+TEST_P(VisAtteVentana, TheMainWindowStaysOffUnderAnOpenEntryFormOrFollowUpsWhileTheSearchWindowLoads)
+{
+    AtPrinc* p = principalQuieta();
+    abrir();
+    const auto abrirFormulario = [&] {
+        pulsar("CmdGNue");
+        Bsnue* b = Formulario<Bsnue>::SiCargado();
+        ASSERT_NE(b, nullptr);
+        EscribirYEnter(b->findChild<QLineEdit*>(QStringLiteral("DNI")), QStringLiteral("30111222"));
+        QTest::mouseClick(b->findChild<QPushButton*>(QStringLiteral("Nuevo")), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Formulario<F_Nuevo>::Cargado());
+        QTest::keyClicks(Formulario<F_Nuevo>::SiCargado()->findChild<QLineEdit*>(QStringLiteral("Apellido")),
+                         QStringLiteral("Sosa"));
+    };
+    const auto abrirSeguimientos = [&] {
+        pulsar("Seguimientos");
+        ASSERT_TRUE(Formulario<Seguimiento>::Cargado());
+        QTest::keyClicks(
+            Formulario<Seguimiento>::SiCargado()->findChild<QPlainTextEdit*>(QStringLiteral("Seguimiento")),
+            QStringLiteral("Llamo de nuevo"));
+    };
+    const std::pair<std::function<void()>, std::function<bool()>> casos[] = {
+        {abrirFormulario, [] { return Formulario<F_Nuevo>::Descargar(); }},
+        {abrirSeguimientos, [] { return Formulario<Seguimiento>::Descargar(); }},
+    };
+    for (const auto& [abrirVentana, descargarVentana] : casos) {
+        abrirVentana();
+        ASSERT_FALSE(p->isEnabled());
+        pulsar("CmdARec");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Formulario<F_Abrir>::Cargado());
+        EXPECT_FALSE(Formulario<PCarga>::Cargado());
+        ASSERT_FALSE(p->isEnabled());
+        // Its close does nothing while it is off.
+        CerrarComoElSistema(p);
+        EXPECT_TRUE(Formulario<AtPrinc>::Cargado());
+        // "Abrir reclamo" again, with the search window loaded.
+        pulsar("CmdARec");
+        EXPECT_FALSE(p->isEnabled());
+
+        ASSERT_TRUE(descargarVentana());
+        EXPECT_TRUE(p->isEnabled()) << "the search window keeps it on";
+        ASSERT_TRUE(Formulario<F_Abrir>::Descargar());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Another window's list lets events run between its rows: whatever the user does then in the case

@@ -7,6 +7,7 @@
 #include "ConsultasDePrueba.h"
 #include "ErrLog.h"
 #include "Quejas.h"
+#include "RelojDePrueba.h"
 #include "Resoluciones.h"
 #include "Sql.h"
 #include "Textos.h"
@@ -28,7 +29,10 @@ QStringList lineasLog(const EntornoDePrueba& e)
 }
 
 // The text after "DD/MM/YYYY - hh:mm:ss".
-QString trasHora(const QString& linea) { return linea.mid(21); }
+QString trasHora(const QString& linea)
+{
+    return linea.mid(21);
+}
 
 } // namespace
 
@@ -200,14 +204,15 @@ TEST_P(QueryRunner, DatesCompareAsDatesAndReadBackDayFirst)
     for (Rs.MoveFirst(); !Rs.Eof(); Rs.MoveNext())
         vistas << Rs.Fecha(1);
     CerrarRs();
-    EXPECT_EQ(vistas, (QStringList{QStringLiteral("15/01/2025"), QStringLiteral("01/12/2024"), QStringLiteral("02/03/2024")}));
+    EXPECT_EQ(vistas,
+              (QStringList{QStringLiteral("15/01/2025"), QStringLiteral("01/12/2024"), QStringLiteral("02/03/2024")}));
 }
 
 TEST_P(QueryRunner, AFailureInsideATransactionLeavesTheOldRows)
 {
     ASSERT_TRUE(EjecutarQuery(QStringLiteral("INSERT INTO Tipos_Quejas (PID, Detalle) VALUES (1, 'viejo')")));
-    EXPECT_FALSE(EjecutarTransaccion({QStringLiteral("DELETE FROM Tipos_Quejas"), QStringLiteral("INSERT INTO nada VALUES (1)")},
-                                     true));
+    EXPECT_FALSE(EjecutarTransaccion(
+        {QStringLiteral("DELETE FROM Tipos_Quejas"), QStringLiteral("INSERT INTO nada VALUES (1)")}, true));
     ASSERT_TRUE(EjecutarQuery(QStringLiteral("SELECT Detalle FROM Tipos_Quejas")));
     EXPECT_EQ(Rs.Texto(0), QStringLiteral("viejo"));
     CerrarRs();
@@ -222,16 +227,15 @@ TEST_P(QueryRunner, AKeyTakenMeanwhileMovesTheInsertToTheNextKey)
 {
     ASSERT_TRUE(EjecutarQuery(QStringLiteral("INSERT INTO Tipos_Quejas (PID, Detalle) VALUES (1, 'a')")));
     bool primero = true;
-    const qint32 clave = InsertarConClaveNueva(QStringLiteral("SELECT PID FROM Tipos_Quejas ORDER BY PID DESC LIMIT 1"),
-                                               [&](qint32 k) {
-                                                   if (primero) {
-                                                       // Another workstation takes key 2 between our read and our insert.
-                                                       primero = false;
-                                                       EjecutarDirecto(QStringLiteral("INSERT INTO Tipos_Quejas (PID, Detalle) VALUES (2, 'otro')"));
-                                                   }
-                                                   return QStringLiteral("INSERT INTO Tipos_Quejas (PID, Detalle) VALUES (%1, 'b')")
-                                                       .arg(k);
-                                               });
+    const qint32 clave =
+        InsertarConClaveNueva(QStringLiteral("SELECT PID FROM Tipos_Quejas ORDER BY PID DESC LIMIT 1"), [&](qint32 k) {
+            if (primero) {
+                // Another workstation takes key 2 between our read and our insert.
+                primero = false;
+                EjecutarDirecto(QStringLiteral("INSERT INTO Tipos_Quejas (PID, Detalle) VALUES (2, 'otro')"));
+            }
+            return QStringLiteral("INSERT INTO Tipos_Quejas (PID, Detalle) VALUES (%1, 'b')").arg(k);
+        });
     EXPECT_EQ(clave, 3);
     EXPECT_EQ(ErroresQuery, 0);
     EXPECT_TRUE(entorno->errLog().isEmpty());
@@ -386,6 +390,19 @@ TEST_F(Conexion, StepLabelBlocksCarryTheLabelAndTheUser)
     EXPECT_EQ(trasHora(l[0]), QStringLiteral(" - Error Nro: 13"));
     EXPECT_EQ(trasHora(l[1]), QStringLiteral(" - Descripcion: No coinciden los tipos"));
     EXPECT_EQ(trasHora(l[2]), QStringLiteral(" - Metodo: Setear GetNivelDesc"));
+}
+
+// Each log line is stamped with one reading of the clock: never a date and a time read apart, which
+// across midnight give the day before with the time after.
+TEST_F(Conexion, EachLogLineIsStampedWithTheDateAndTimeOfOneMoment)
+{
+    // Readings a day and a second apart: a date and a time from two of them are never one.
+    RelojDePrueba reloj(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), 86401);
+    EscribirErrLog(QStringLiteral("Setear GetNivelDesc"), ErrorEjecucion{13, QStringLiteral("No coinciden los tipos")});
+    const QStringList l = lineasLog(entorno);
+    ASSERT_FALSE(l.isEmpty());
+    for (const QString& linea : l)
+        EXPECT_TRUE(reloj.EsUnaLectura(linea.left(10), linea.mid(13, 8))) << linea.toStdString();
 }
 
 TEST_F(Conexion, ALogThatCannotBeWrittenIsReportedOnceAndItsBlocksGoToStandardError)

@@ -4,11 +4,13 @@
 #include "EtiquetaDato.h"
 #include "MenAb.h"
 #include "MenuSecA.h"
+#include "VentanaDePrueba.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -163,6 +165,39 @@ TEST(DialogosQtTest, AnInputBoxShowsItsProposedTextFromItsStartWhollyChosen)
               propuesta);
     EXPECT_EQ(cursor, 0);
     EXPECT_EQ(elegido, propuesta) << "typing still replaces the whole text";
+}
+
+// Alt+F4 meant for another window, or an Escape, must not answer No to a question that goes on
+// with an import: a Yes/No question is answered only by its buttons.
+TEST(DialogosQtTest, AYesNoQuestionIsAnsweredOnlyByItsButtonsAndACloseIsCancelWhereThereIsOne)
+{
+    DialogosQt dialogos;
+    const QString texto = QStringLiteral("Proceder con la importación de Lugares?");
+    for (const auto& [boton, respuesta] :
+         {std::pair{QMessageBox::Yes, Respuesta::Si}, std::pair{QMessageBox::No, Respuesta::No}}) {
+        bool botonDeCierre = true, abiertaTrasEscape = false, abiertaTrasCierre = false;
+        QTimer::singleShot(0, [&, boton = boton] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caja, nullptr);
+            botonDeCierre = caja->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            QTest::keyClick(caja, Qt::Key_Escape);
+            abiertaTrasEscape = caja->isVisible();
+            CerrarComoElSistema(caja);
+            abiertaTrasCierre = caja->isVisible();
+            QTest::mouseClick(caja->button(boton), Qt::LeftButton);
+        });
+        EXPECT_EQ(dialogos.MsgBox(texto, Botones::SiNo, Icono::Pregunta, QStringLiteral("Importar")), respuesta);
+        EXPECT_FALSE(botonDeCierre);
+        EXPECT_TRUE(abiertaTrasEscape);
+        EXPECT_TRUE(abiertaTrasCierre);
+    }
+
+    // A question with Cancel takes Cancel for its close; a box with only "Aceptar" closes as before.
+    for (const auto& [botones, respuesta] :
+         {std::pair{Botones::SiNoCancelar, Respuesta::Cancelar}, std::pair{Botones::Aceptar, Respuesta::Aceptar}}) {
+        QTimer::singleShot(0, [] { CerrarComoElSistema(QApplication::activeModalWidget()); });
+        EXPECT_EQ(dialogos.MsgBox(texto, botones, Icono::Pregunta, QString()), respuesta);
+    }
 }
 
 class MenuSecATest : public ::testing::Test

@@ -48,12 +48,23 @@ TEST_F(PCargaTest, LoadSwitchesTheMainWindowOffAndUnloadOnAgain)
     EXPECT_FALSE(Formulario<PCarga>::Cargado());
 }
 
-TEST_F(PCargaTest, UnloadEnablesAMainWindowThatAnotherWindowHadSwitchedOff)
+// A window that keeps the user, as the entry form does.
+class VentanaQueRetiene : public Ventana
 {
-    principal.setEnabled(false);
+protected:
+    void Form_Load() override { ApagarPrincipal(); }
+};
+
+TEST_F(PCargaTest, UnloadLeavesTheMainWindowOffWhileAnotherWindowKeepsItOff)
+{
+    VentanaQueRetiene otra;
+    otra.Cargar();
+    EXPECT_FALSE(principal.isEnabled());
     Formulario<PCarga>::Obtener();
     Formulario<PCarga>::Descargar();
-    EXPECT_TRUE(principal.isEnabled());
+    EXPECT_FALSE(principal.isEnabled());
+    otra.close();
+    EXPECT_TRUE(principal.isEnabled()) << "on again when the last window keeping it off unloads";
 }
 
 TEST_F(PCargaTest, NeverShownWindowStillGivesTheMainWindowBack)
