@@ -67,15 +67,12 @@ Intento intentar(const QString& sql, ErrorEjecucion& error)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        if (MotorBD::EsClaveDuplicada(q.lastError()))
-            return Intento::ClaveDuplicada;
-        error = MotorBD::Traducir(q.lastError());
-        return Intento::Error;
-    }
-    if (q.isSelect())
-        Rs.Llenar(q);
-    return Intento::Ok;
+    if (q.exec(sql) && (!q.isSelect() || Rs.Llenar(q)))
+        return Intento::Ok;
+    if (MotorBD::EsClaveDuplicada(q.lastError()))
+        return Intento::ClaveDuplicada;
+    error = MotorBD::Traducir(q.lastError());
+    return Intento::Error;
 }
 
 // The guard's read inside the transaction; Rechazada when the stored rows refuse the write.
@@ -194,7 +191,7 @@ void ResultSet::Close()
     m_filas.clear();
 }
 
-void ResultSet::Llenar(QSqlQuery& consulta)
+bool ResultSet::Llenar(QSqlQuery& consulta)
 {
     m_filas.clear();
     const int columnas = consulta.record().count();
@@ -204,8 +201,14 @@ void ResultSet::Llenar(QSqlQuery& consulta)
             fila[i] = consulta.value(i);
         m_filas.append(std::move(fila));
     }
+    // The rows ending and a failed step both end the loop; only the error tells them apart.
+    if (consulta.lastError().isValid()) {
+        Close();
+        return false;
+    }
     m_pos = 0;
     m_abierto = true;
+    return true;
 }
 
 QVariant ResultSet::Campo(int i) const

@@ -27,8 +27,9 @@ public:
     // caller could see between two statements of its own.
     void Requery() { m_pos = 0; }
     void Close();
-    // Takes every row of a statement that just ran.
-    void Llenar(class QSqlQuery& consulta);
+    // Takes every row of a statement that just ran, reading it to its end: false, and closed, when
+    // a step failed (the commit of an insert that returns its key comes after its rows).
+    bool Llenar(class QSqlQuery& consulta);
 
     // Field by position (0-based, SELECT order); Null reads as an invalid QVariant.
     QVariant Campo(int i) const;
