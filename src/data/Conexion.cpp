@@ -28,6 +28,8 @@ const QString kClaveServidor = QStringLiteral("R3JhbmRQaW5lOQ==");
 
 // The two server address slots; per thread like the connection they describe.
 thread_local QString g_direcciones[2];
+// The last connection attempt opened the connection: found closed afterwards, it was lost.
+thread_local bool t_abierta = false;
 
 using Intento = ResultadoDirecto;
 
@@ -48,6 +50,21 @@ ErrorEjecucion errorObjetoAbierto()
     return {3705, QStringLiteral("La operación no está permitida si el objeto está abierto.")};
 }
 
+// Whether the connection can run a statement. The driver closes a connection whose server it lost:
+// found so, it is a lost connection, whichever statement saw the loss first; one that never
+// opened (the user gave up connecting) is not.
+bool usable(const QSqlDatabase& db, ErrorEjecucion& error)
+{
+    if (db.isValid() && db.isOpen())
+        return true;
+    if (t_abierta)
+        error = {kErrorFalloGeneral, QStringLiteral("Se ha perdido la conexión con la base de datos.")};
+    else
+        error = {3709, QStringLiteral("La conexión no se puede usar para realizar esta operación. Está cerrada o "
+                                      "no es válida en este contexto.")};
+    return false;
+}
+
 // One attempt at a statement, without any policy.
 Intento intentar(const QString& sql, ErrorEjecucion& error)
 {
@@ -60,11 +77,8 @@ Intento intentar(const QString& sql, ErrorEjecucion& error)
         return Intento::Error;
     }
     QSqlDatabase db = MotorBD::Conexion();
-    if (!db.isValid() || !db.isOpen()) {
-        error = {3709, QStringLiteral("La conexión no se puede usar para realizar esta operación. Está cerrada o "
-                                      "no es válida en este contexto.")};
+    if (!usable(db, error))
         return Intento::Error;
-    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (q.exec(sql) && (!q.isSelect() || Rs.Llenar(q)))
@@ -93,9 +107,10 @@ Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error
         return Intento::Error;
     }
     QSqlDatabase db = MotorBD::Conexion();
-    if (!db.isValid() || !db.isOpen() || !db.transaction()) {
-        error = db.isValid() && db.isOpen() ? MotorBD::Traducir(db.lastError())
-                                            : ErrorEjecucion{3709, QStringLiteral("La conexión no está abierta.")};
+    if (!usable(db, error))
+        return Intento::Error;
+    if (!db.transaction()) {
+        error = MotorBD::Traducir(db.lastError());
         return Intento::Error;
     }
     for (int i = 0; i < sentencias.size(); ++i) {
@@ -146,13 +161,18 @@ bool esperarBaseOcupada(int& intentos, bool silencioso, const ErrorEjecucion& er
 }
 
 // The failure policy around any attempt. Returns Ok, ClaveDuplicada (left to the caller, not
-// counted) or Error after a silent failure; a failure that is not silent ends the program.
-Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::function<Intento(ErrorEjecucion&)>& intento)
+// counted) or Error after a silent failure; a failure that is not silent ends the program. With
+// devuelto, a failure other than a lock or a lost connection is neither counted nor logged but
+// handed back there, as is the error of any Error returned.
+Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::function<Intento(ErrorEjecucion&)>& intento,
+                    ErrorEjecucion* devuelto = nullptr)
 {
     int ocupada = 0;
     for (;;) {
         ErrorEjecucion error;
         const Intento r = intento(error);
+        if (devuelto)
+            *devuelto = error;
         if (r != Intento::Error)
             return r;
 
@@ -161,6 +181,8 @@ Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::func
                 continue;
             return Intento::Error;
         }
+        if (devuelto && error.numero != kErrorFalloGeneral)
+            return Intento::Error;
         Aplicacion::HacerEventos();
         if (!contarFallo())
             return Intento::Error;
@@ -253,7 +275,9 @@ qint16 Conectar(qint16 indice, qint16 tipo)
             destino.clave = DecodificarBase64(kClaveServidor);
         }
         Rs.Close();
+        t_abierta = false;
         MotorBD::Abrir(destino);
+        t_abierta = true;
         return 0;
     } catch (const ErrorEjecucion& e) {
         const Respuesta r = MsgBox(e.descripcion + QLatin1Char('\n') + QStringLiteral("Desea reintentar la conexión?"),
@@ -457,16 +481,12 @@ Escritura EjecutarTransaccionConClaveNueva(const QString& sqlUltimaClave,
 
 ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error)
 {
-    int ocupada = 0;
-    for (;;) {
-        ErrorEjecucion e;
-        const ResultadoDirecto r = intentar(sql, e);
-        if (r == ResultadoDirecto::Error && e.numero == kErrorBaseOcupada && esperarBaseOcupada(ocupada, false, e, sql))
-            continue;
-        if (error)
-            *error = e;
-        return r;
-    }
+    ErrorEjecucion e;
+    const ResultadoDirecto r = conPolitica(
+        sql, false, [&](ErrorEjecucion& en) { return intentar(sql, en); }, &e);
+    if (error)
+        *error = e;
+    return r;
 }
 
 namespace {

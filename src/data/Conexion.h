@@ -220,7 +220,9 @@ QVector<ResultadoFila> EjecutarPorRegistro(const QVector<Registro>& registros, A
 // each (for the data files; tabla and columna are their own names, never a caller's text).
 QSet<qint32> ClavesExistentes(const QString& tabla, const QString& columna, const QVector<qint32>& claves);
 
-// Runs one statement outside the failure policy (not counted, not logged, no reconnection).
-// For the inserts that report their failure to their caller. A locked local file is still waited
-// out and asked about as under EjecutarQuery; giving up returns the busy error with a log block.
+// Runs one statement whose failure goes back to its caller, neither counted nor logged. For the
+// inserts that report their failure to their caller. A locked local file is still waited out and
+// asked about, and a lost connection reopened and the statement run again under the count, as
+// under EjecutarQuery: giving up returns the busy error with a log block, and the count's end the
+// lost connection's error (kErrorFalloGeneral) once the program was told to end.
 ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error = nullptr);

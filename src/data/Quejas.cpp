@@ -58,8 +58,8 @@ qint32 AgregarQueja(const RegQueja& queja)
                             SqlTexto(queja.Mediador);
     // One round trip instead of two: the insert takes the highest number + 1 itself and returns
     // it, trying again while another workstation takes that number first. A locked file is waited
-    // out and asked about here, once; anything else (a lost connection, a failure, no number left)
-    // takes the usual way below, under the query runner's policy. The highest number is read by
+    // out and asked about here, once, and a lost connection reopened; anything else (a failure, no
+    // number left) takes the usual way below, under the query runner's policy. The highest number is read by
     // subqueries of their own: inside an insert SQLite reads it from the key only in that form,
     // and the server plans it fastest so.
     const QString mayor = QStringLiteral("(select coalesce(max(pid), 0) from Master_Quejas)");
@@ -71,8 +71,8 @@ qint32 AgregarQueja(const RegQueja& queja)
         const ResultadoDirecto r = EjecutarDirecto(enUnPaso, &error);
         if (r == ResultadoDirecto::ClaveDuplicada)
             continue;
-        if (r != ResultadoDirecto::Ok && error.numero == kErrorBaseOcupada)
-            return -1; // given up: the form keeps what was typed
+        if (r != ResultadoDirecto::Ok && (error.numero == kErrorBaseOcupada || error.numero == kErrorFalloGeneral))
+            return -1; // given up, or the program told to end: the form keeps what was typed
         if (r != ResultadoDirecto::Ok)
             break; // the result set is not ours to close
         const std::optional<qint32> clave = Rs.Eof() ? std::nullopt : std::optional<qint32>(Rs.Entero32(0));
