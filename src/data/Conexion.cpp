@@ -9,6 +9,7 @@
 #include "Textos.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -30,6 +31,8 @@ const QString kClaveServidor = QStringLiteral("R3JhbmRQaW5lOQ==");
 thread_local QString g_direcciones[2];
 // The last connection attempt opened the connection: found closed afterwards, it was lost.
 thread_local bool t_abierta = false;
+// Faults a test puts under this thread's statements.
+thread_local std::function<Falla(const QString&)> t_fallas;
 
 using Intento = ResultadoDirecto;
 
@@ -65,8 +68,7 @@ bool usable(const QSqlDatabase& db, ErrorEjecucion& error)
     return false;
 }
 
-// One attempt at a statement, without any policy.
-Intento intentar(const QString& sql, ErrorEjecucion& error)
+Intento intentarSinFalla(const QString& sql, ErrorEjecucion& error)
 {
     if (Rs.Abierto()) {
         error = errorObjetoAbierto();
@@ -87,6 +89,50 @@ Intento intentar(const QString& sql, ErrorEjecucion& error)
         return Intento::ClaveDuplicada;
     error = MotorBD::Traducir(q.lastError());
     return Intento::Error;
+}
+
+Falla fallaEn(const QString& sql)
+{
+    return t_fallas ? t_fallas(sql) : Falla::Ninguna;
+}
+
+// The connection goes as a dropped socket takes it: an open transaction with it.
+void perderConexion()
+{
+    MotorBD::Conexion().close();
+}
+
+// What the storage answers instead of running a statement; Ok when it runs.
+Intento fallaAntes(Falla f, ErrorEjecucion& error)
+{
+    switch (f) {
+    case Falla::BaseOcupada: error = {kErrorBaseOcupada, QStringLiteral("database is locked")}; return Intento::Error;
+    case Falla::Fallo: error = {13, QStringLiteral("database or disk is full")}; return Intento::Error;
+    case Falla::ConexionPerdida: perderConexion(); break;
+    case Falla::Ninguna:
+    case Falla::RespuestaPerdida: break;
+    }
+    return Intento::Ok;
+}
+
+// The answer of a statement that ran, lost with the connection when the fault says so.
+Intento fallaDespues(Falla f, Intento r, ErrorEjecucion& error)
+{
+    if (f != Falla::RespuestaPerdida || r != Intento::Ok)
+        return r;
+    Rs.Close();
+    perderConexion();
+    error = {kErrorFalloGeneral, QStringLiteral("server closed the connection unexpectedly")};
+    return Intento::Error;
+}
+
+// One attempt at a statement, without any policy.
+Intento intentar(const QString& sql, ErrorEjecucion& error)
+{
+    const Falla falla = fallaEn(sql);
+    if (fallaAntes(falla, error) != Intento::Ok)
+        return Intento::Error;
+    return fallaDespues(falla, intentarSinFalla(sql, error), error);
 }
 
 // The guard's read inside the transaction; Rechazada when the stored rows refuse the write.
@@ -124,12 +170,17 @@ Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error
         }
         Rs.Close();
     }
+    const Falla falla = fallaEn(QStringLiteral("COMMIT"));
+    if (fallaAntes(falla, error) != Intento::Ok || !usable(db, error)) {
+        db.rollback();
+        return Intento::Error;
+    }
     if (!db.commit()) {
         error = MotorBD::Traducir(db.lastError());
         db.rollback();
         return Intento::Error;
     }
-    return Intento::Ok;
+    return fallaDespues(falla, Intento::Ok, error);
 }
 
 // Counts a failed attempt; the third ends the program. False when it did.
@@ -160,17 +211,50 @@ bool esperarBaseOcupada(int& intentos, bool silencioso, const ErrorEjecucion& er
     return false;
 }
 
+// After a lost answer: whether the write landed, by its read; the read's rows stay in Rs with
+// conservarFilas.
+Intento comprobarGuardada(const QString& sql, bool conservarFilas, bool& guardada, ErrorEjecucion& error)
+{
+    const Intento r = intentar(sql, error);
+    if (r != Intento::Ok)
+        return r;
+    Rs.Requery();
+    guardada = !Rs.Eof();
+    if (!guardada || !conservarFilas)
+        Rs.Close();
+    return Intento::Ok;
+}
+
+// How a write whose answer was lost is looked for: the read (built only then) and whether its rows
+// stand for the write's own.
+struct Comprobacion
+{
+    std::function<QString()> sql;
+    bool conservarFilas = false;
+};
+
 // The failure policy around any attempt. Returns Ok, ClaveDuplicada (left to the caller, not
 // counted) or Error after a silent failure; a failure that is not silent ends the program. With
 // devuelto, a failure other than a lock or a lost connection is neither counted nor logged but
-// handed back there, as is the error of any Error returned.
+// handed back there, as is the error of any Error returned. After a lost connection the attempt
+// runs again only when comprobar does not find it landed.
 Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::function<Intento(ErrorEjecucion&)>& intento,
-                    ErrorEjecucion* devuelto = nullptr)
+                    ErrorEjecucion* devuelto = nullptr, const Comprobacion& comprobar = {})
 {
     int ocupada = 0;
+    QString pendiente;
     for (;;) {
         ErrorEjecucion error;
-        const Intento r = intento(error);
+        Intento r = Intento::Ok;
+        bool guardada = false;
+        if (!pendiente.isEmpty())
+            r = comprobarGuardada(pendiente, comprobar.conservarFilas, guardada, error);
+        if (guardada)
+            return Intento::Ok;
+        if (r == Intento::Ok) {
+            pendiente.clear();
+            r = intento(error);
+        }
         if (devuelto)
             *devuelto = error;
         if (r != Intento::Error)
@@ -187,8 +271,11 @@ Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::func
         if (!contarFallo())
             return Intento::Error;
         if (error.numero == kErrorFalloGeneral) {
-            // A lost connection: open a new one and run the same statement again; the count stays.
+            // A lost connection: open a new one and run the same statement again, unless it landed
+            // before its answer was lost; the count stays.
             Reconectar();
+            if (comprobar.sql)
+                pendiente = comprobar.sql();
             continue;
         }
         BloqueSentencia(error, sqlRegistro);
@@ -305,15 +392,27 @@ void Reconectar()
     }
 }
 
+namespace {
+
+Comprobacion comprobacionDe(const QString& sql)
+{
+    return {[&sql] { return SqlFilaGuardada(sql); }};
+}
+
+} // namespace
+
 bool EjecutarQuery(const QString& sql, bool silencioso)
 {
-    return conPolitica(sql, silencioso, [&](ErrorEjecucion& e) {
-               const Intento r = intentar(sql, e);
-               if (r == Intento::ClaveDuplicada)
-                   e = errorClaveDuplicada();
-               // Outside InsertarConClaveNueva a collision is an ordinary failure.
-               return r == Intento::ClaveDuplicada ? Intento::Error : r;
-           }) == Intento::Ok;
+    return conPolitica(
+               sql, silencioso,
+               [&](ErrorEjecucion& e) {
+                   const Intento r = intentar(sql, e);
+                   if (r == Intento::ClaveDuplicada)
+                       e = errorClaveDuplicada();
+                   // Outside InsertarConClaveNueva a collision is an ordinary failure.
+                   return r == Intento::ClaveDuplicada ? Intento::Error : r;
+               },
+               nullptr, comprobacionDe(sql)) == Intento::Ok;
 }
 
 void CerrarRs()
@@ -334,6 +433,24 @@ Lectura::~Lectura()
 
 namespace {
 
+// A transaction is looked for by the row of its one insert (it replaces the rows one key
+// identifies); one with no insert or several is run again.
+Comprobacion comprobacionDeTransaccion(const QStringList& sentencias)
+{
+    return {[&sentencias] {
+        QString leida;
+        for (const QString& s : sentencias) {
+            const QString r = SqlFilaGuardada(s);
+            if (r.isEmpty())
+                continue;
+            if (!leida.isEmpty())
+                return QString();
+            leida = r;
+        }
+        return leida;
+    }};
+}
+
 Escritura escrituraDe(Intento r)
 {
     return r == Intento::Ok          ? Escritura::Guardada
@@ -346,14 +463,20 @@ Escritura escrituraDe(Intento r)
 Escritura transaccion(const QStringList& sentencias, bool silencioso, int corridas, const Guardia* guardia = nullptr)
 {
     const QString registro = sentencias.join(QStringLiteral("; "));
+    // Run again, an unguarded write leaves the same rows; a guarded one would find its own rows
+    // and refuse itself, so it is looked for first.
+    const Comprobacion comprobar = guardia ? comprobacionDeTransaccion(sentencias) : Comprobacion{};
     for (int corrida = 1;; ++corrida) {
-        const Intento r = conPolitica(registro, silencioso, [&](ErrorEjecucion& e) {
-            const Intento t = intentarTransaccion(sentencias, e, guardia);
-            if (t != Intento::ClaveDuplicada || corrida < corridas)
-                return t;
-            e = errorClaveDuplicada();
-            return Intento::Error;
-        });
+        const Intento r = conPolitica(
+            registro, silencioso,
+            [&](ErrorEjecucion& e) {
+                const Intento t = intentarTransaccion(sentencias, e, guardia);
+                if (t != Intento::ClaveDuplicada || corrida < corridas)
+                    return t;
+                e = errorClaveDuplicada();
+                return Intento::Error;
+            },
+            nullptr, comprobar);
         if (r != Intento::ClaveDuplicada)
             return escrituraDe(r);
     }
@@ -436,7 +559,8 @@ qint32 InsertarConClaveNueva(const QString& sqlUltimaClave, const std::function<
         sqlUltimaClave,
         [&](qint32 clave) {
             const QString sql = armarInsert(clave);
-            return conPolitica(sql, silencioso, [&](ErrorEjecucion& e) { return intentar(sql, e); });
+            return conPolitica(
+                sql, silencioso, [&](ErrorEjecucion& e) { return intentar(sql, e); }, nullptr, comprobacionDe(sql));
         },
         silencioso, maximo);
 }
@@ -453,8 +577,10 @@ qint32 transaccionConClaveNueva(const QString& sqlUltimaClave,
         sqlUltimaClave,
         [&](qint32 clave) {
             const QStringList sentencias = armarSentencias(clave);
-            ultimo = conPolitica(sentencias.join(QStringLiteral("; ")), silencioso,
-                                 [&](ErrorEjecucion& e) { return intentarTransaccion(sentencias, e, guardia); });
+            ultimo = conPolitica(
+                sentencias.join(QStringLiteral("; ")), silencioso,
+                [&](ErrorEjecucion& e) { return intentarTransaccion(sentencias, e, guardia); }, nullptr,
+                comprobacionDeTransaccion(sentencias));
             return ultimo;
         },
         silencioso);
@@ -479,11 +605,12 @@ Escritura EjecutarTransaccionConClaveNueva(const QString& sqlUltimaClave,
                : escrituraDe(ultimo);
 }
 
-ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error)
+ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error, const std::function<QString()>& comprobar)
 {
     ErrorEjecucion e;
     const ResultadoDirecto r = conPolitica(
-        sql, false, [&](ErrorEjecucion& en) { return intentar(sql, en); }, &e);
+        sql, false, [&](ErrorEjecucion& en) { return intentar(sql, en); }, &e,
+        comprobar ? Comprobacion{comprobar, true} : comprobacionDe(sql));
     if (error)
         *error = e;
     return r;
@@ -710,4 +837,52 @@ QSet<qint32> ClavesExistentes(const QString& tabla, const QString& columna, cons
             existentes.insert(clave);
     }
     return existentes;
+}
+
+void EstablecerFallas(std::function<Falla(const QString&)> fuente)
+{
+    t_fallas = std::move(fuente);
+}
+
+QString SqlFilaGuardada(const QString& insert, const QString& columnaLeida)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(^\s*insert\s+into\s+(\w+)\s*\(([^)]*)\)\s*values\s*\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(insert);
+    if (!m.hasMatch())
+        return QString();
+    const QStringList columnas = m.captured(2).split(QLatin1Char(','));
+    // The values are literals: texts in apostrophes (doubled inside), numbers, NULL.
+    QStringList valores;
+    QString valor;
+    bool enTexto = false;
+    bool cerrada = false;
+    for (int i = m.capturedEnd(); i < insert.size() && !cerrada; ++i) {
+        const QChar c = insert[i];
+        if (c == QLatin1Char('\'')) {
+            enTexto = !enTexto;
+        } else if (!enTexto && (c == QLatin1Char(',') || c == QLatin1Char(')'))) {
+            valores << valor.trimmed();
+            valor.clear();
+            cerrada = c == QLatin1Char(')');
+            continue;
+        }
+        valor += c;
+    }
+    if (!cerrada || valores.size() != columnas.size())
+        return QString();
+    QStringList condiciones;
+    for (int i = 0; i < columnas.size(); ++i) {
+        const QString columna = columnas[i].trimmed();
+        if (columna.compare(columnaLeida, Qt::CaseInsensitive) == 0)
+            continue;
+        condiciones << (valores[i].compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0
+                            ? columna + QStringLiteral(" is null")
+                            : columna + QStringLiteral(" = ") + valores[i]);
+    }
+    const QString donde = QStringLiteral(" from ") + m.captured(1) + QStringLiteral(" where ") +
+                          condiciones.join(QStringLiteral(" and "));
+    return columnaLeida.isEmpty() ? QStringLiteral("Select 1") + donde + QStringLiteral(" LIMIT 1")
+                                  : QStringLiteral("Select ") + columnaLeida + donde + QStringLiteral(" order by ") +
+                                        columnaLeida + QStringLiteral(" desc LIMIT 1");
 }

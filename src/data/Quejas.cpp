@@ -66,9 +66,15 @@ qint32 AgregarQueja(const RegQueja& queja)
     const QString enUnPaso = columnas + QStringLiteral("select ") + mayor + QStringLiteral(" + 1, ") + valores +
                              QStringLiteral(" where ") + mayor + QStringLiteral(" < ") + SqlEntero(kMaximoClave32) +
                              QStringLiteral(" returning pid");
+    const auto conClave = [&](qint32 clave) {
+        return columnas + QStringLiteral("values(") + SqlEntero(clave) + QStringLiteral(", ") + valores +
+               QStringLiteral(")");
+    };
+    // A lost answer leaves its number unknown: the complaint is looked for by all it holds.
+    const auto guardada = [&] { return SqlFilaGuardada(conClave(0), QStringLiteral("pid")); };
     for (int intento = 0; intento < 100; ++intento) {
         ErrorEjecucion error;
-        const ResultadoDirecto r = EjecutarDirecto(enUnPaso, &error);
+        const ResultadoDirecto r = EjecutarDirecto(enUnPaso, &error, guardada);
         if (r == ResultadoDirecto::ClaveDuplicada)
             continue;
         if (r != ResultadoDirecto::Ok && (error.numero == kErrorBaseOcupada || error.numero == kErrorFalloGeneral))
@@ -82,11 +88,7 @@ qint32 AgregarQueja(const RegQueja& queja)
         break;
     }
     // A number taken meanwhile by another workstation moves the complaint to the next one.
-    return InsertarConClaveNueva(QStringLiteral("Select pid from Master_Quejas order by pid desc LIMIT 1"),
-                                 [&](qint32 clave) {
-                                     return columnas + QStringLiteral("values(") + SqlEntero(clave) +
-                                            QStringLiteral(", ") + valores + QStringLiteral(")");
-                                 });
+    return InsertarConClaveNueva(QStringLiteral("Select pid from Master_Quejas order by pid desc LIMIT 1"), conClave);
 }
 
 void InsertarQueja(const RegQueja& queja)

@@ -351,6 +351,7 @@ TEST_P(ConexionPerdida, ALossFirstSeenOutsideTheQueryRunnerIsReopenedUnderTheOne
     terminarSesion();
     EXPECT_FALSE(QSqlQuery(MotorBD::Conexion()).exec(QStringLiteral("SELECT 1")));
     ASSERT_FALSE(MotorBD::Conexion().isOpen());
+    q.Apellido = QStringLiteral("Otro");
     EXPECT_EQ(AgregarQueja(q), 2);
     EXPECT_EQ(ErroresQuery, 2);
     terminarSesion();
