@@ -333,7 +333,8 @@ void F_Comprobante::cambiarTicket(QListWidget* lista, qint16 tipo, const QString
                                               : QStringLiteral("Desea editar el comprobante?");
     if (MsgBox(confirmar, Botones::SiNo, Icono::Ninguno, QStringLiteral("Editar comprobante")) != Respuesta::Si)
         return;
-    ModificarComprobante(viejo, tipo, m_nroQuejaComp, nuevo);
+    if (!ModificarComprobante(viejo, tipo, m_nroQuejaComp, nuevo))
+        return;
     if (lista->count() == 1)
         lista->clear();
     else

@@ -160,26 +160,26 @@ RegAsignacion GetCategoriaCausa(qint16 pidCausa)
     return a;
 }
 
-void AgregarCategoria(const QString& detalle)
+bool AgregarCategoria(const QString& detalle)
 {
-    InsertarConClaveNueva(
-        QStringLiteral("Select pid from Motivos_quejas order by pid desc LIMIT 1"),
-        [&](qint32 k) {
-            return QStringLiteral("insert into Motivos_quejas(PID, Detalle) values ( ") + SqlEntero(k) +
-                   QStringLiteral(", ") + SqlTexto(detalle) + QStringLiteral(")");
-        },
-        false, kMaximoClave16);
+    return InsertarConClaveNueva(
+               QStringLiteral("Select pid from Motivos_quejas order by pid desc LIMIT 1"),
+               [&](qint32 k) {
+                   return QStringLiteral("insert into Motivos_quejas(PID, Detalle) values ( ") + SqlEntero(k) +
+                          QStringLiteral(", ") + SqlTexto(detalle) + QStringLiteral(")");
+               },
+               false, kMaximoClave16) != -1;
 }
 
-void AgregarCausa(const QString& detalle)
+bool AgregarCausa(const QString& detalle)
 {
-    InsertarConClaveNueva(
-        QStringLiteral("Select pid from causas_quejas order by pid desc LIMIT 1"),
-        [&](qint32 k) {
-            return QStringLiteral("Insert into Causas_Quejas (Pid, Detalle, anulada) values (") + SqlEntero(k) +
-                   QStringLiteral(", ") + SqlTexto(detalle) + QStringLiteral(", 0)");
-        },
-        false, kMaximoClave16);
+    return InsertarConClaveNueva(
+               QStringLiteral("Select pid from causas_quejas order by pid desc LIMIT 1"),
+               [&](qint32 k) {
+                   return QStringLiteral("Insert into Causas_Quejas (Pid, Detalle, anulada) values (") + SqlEntero(k) +
+                          QStringLiteral(", ") + SqlTexto(detalle) + QStringLiteral(", 0)");
+               },
+               false, kMaximoClave16) != -1;
 }
 
 qint16 InsertarCausa(const QString& detalle)
@@ -201,16 +201,17 @@ qint16 GetOAgregarCausa(const QString& detalle)
     return pid ? *pid : InsertarCausa(detalle);
 }
 
-void ModificarCausa(qint16 pid, qint16 modo, const QString& texto)
+bool ModificarCausa(qint16 pid, qint16 modo, const QString& texto)
 {
-    if (modo == 1) {
-        EjecutarQuery(QStringLiteral("Update Causas_Quejas set Detalle = ") + SqlTexto(texto) +
-                      QStringLiteral(" where PID = ") + SqlEntero(pid));
-    } else if (modo == 2) {
+    if (modo == 1)
+        return EjecutarQuery(QStringLiteral("Update Causas_Quejas set Detalle = ") + SqlTexto(texto) +
+                             QStringLiteral(" where PID = ") + SqlEntero(pid));
+    if (modo == 2) {
         const int anulada = texto == QLatin1String("Si") ? 1 : 0;
-        EjecutarQuery(QStringLiteral("Update Causas_Quejas set anulada = ") + SqlEntero(anulada) +
-                      QStringLiteral(" where pid = ") + SqlEntero(pid));
+        return EjecutarQuery(QStringLiteral("Update Causas_Quejas set anulada = ") + SqlEntero(anulada) +
+                             QStringLiteral(" where pid = ") + SqlEntero(pid));
     }
+    return true;
 }
 
 void BorrarRelaciones(qint16 categoria)

@@ -64,16 +64,16 @@ RegEmpresa GetEmpresa(qint16 pid);
 RegEmpresa GetEmpresaDesc(qint16 pid);
 RegAsignacion GetCategoriaCausa(qint16 pidCausa);
 
-// Writers. Keys are "highest + 1" (1 on an empty table); a key another workstation took
-// meanwhile moves the insert to the next key.
-void AgregarCategoria(const QString& detalle);
-void AgregarCausa(const QString& detalle);
+// Writers, true when stored. Keys are "highest + 1" (1 on an empty table); a key another
+// workstation took meanwhile moves the insert to the next key.
+bool AgregarCategoria(const QString& detalle);
+bool AgregarCausa(const QString& detalle);
 // Leaves Anulada at the column's default. Returns the new Pid.
 qint16 InsertarCausa(const QString& detalle);
 // The Pid of the reason with exactly this text, inserting it when none has it.
 qint16 GetOAgregarCausa(const QString& detalle);
 // modo 1 renames; modo 2 disables when texto is exactly "Si", enables otherwise.
-void ModificarCausa(qint16 pid, qint16 modo, const QString& texto);
+bool ModificarCausa(qint16 pid, qint16 modo, const QString& texto);
 // Silent: a failure is only logged.
 void BorrarRelaciones(qint16 categoria);
 void AgregarRelacion(qint16 categoria, qint16 motivo);

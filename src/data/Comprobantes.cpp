@@ -89,20 +89,22 @@ QVector<ResultadoFila> AgregarComprobantes(const QVector<FilaComprobantes>& fila
     return EjecutarFilas(lote, kUltimaClave);
 }
 
-void ModificarComprobante(const QString& viejo, qint16 tipo, qint32 nrQueja, const QString& nuevo)
+bool ModificarComprobante(const QString& viejo, qint16 tipo, qint32 nrQueja, const QString& nuevo)
 {
-    if (nuevo.isEmpty()) {
-        EjecutarQuery(QStringLiteral("delete from Comprobantes_Quejas") + filtro(viejo, tipo, nrQueja));
-        return;
+    if (nuevo.isEmpty())
+        return EjecutarQuery(QStringLiteral("delete from Comprobantes_Quejas") + filtro(viejo, tipo, nrQueja));
+    qint32 pid = 0;
+    {
+        // Only the first matching row changes, even when several share kind and text.
+        Lectura primero(QStringLiteral("select pid from Comprobantes_quejas") + filtro(viejo, tipo, nrQueja) +
+                        QStringLiteral(" order by pid LIMIT 1"));
+        if (!primero.Ok())
+            return false;
+        // Another workstation deleted it meanwhile: nothing to change.
+        if (!primero.HayFila())
+            return true;
+        pid = Rs.Entero32(0);
     }
-    // Only the first matching row changes, even when several share kind and text.
-    const std::optional<qint32> pid =
-        LeerFila(QStringLiteral("select pid from Comprobantes_quejas") + filtro(viejo, tipo, nrQueja) +
-                     QStringLiteral(" order by pid LIMIT 1"),
-                 [] { return Rs.Entero32(0); });
-    // Another workstation deleted it meanwhile: nothing to change.
-    if (!pid)
-        return;
-    EjecutarQuery(QStringLiteral("update comprobantes_quejas set T1 =  ") + SqlTexto(nuevo) +
-                  QStringLiteral(" where pid = ") + SqlEntero(*pid));
+    return EjecutarQuery(QStringLiteral("update comprobantes_quejas set T1 =  ") + SqlTexto(nuevo) +
+                         QStringLiteral(" where pid = ") + SqlEntero(pid));
 }

@@ -39,5 +39,5 @@ struct FilaComprobantes
 // Each row's vouchers land together or not at all (see EjecutarFilas).
 QVector<ResultadoFila> AgregarComprobantes(const QVector<FilaComprobantes>& filas);
 // Changes the T1 of the first matching voucher, or deletes every matching voucher when the
-// new text is empty.
-void ModificarComprobante(const QString& viejo, qint16 tipo, qint32 nrQueja, const QString& nuevo);
+// new text is empty. True when done (also when another workstation deleted the voucher first).
+bool ModificarComprobante(const QString& viejo, qint16 tipo, qint32 nrQueja, const QString& nuevo);

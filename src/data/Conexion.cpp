@@ -9,6 +9,7 @@
 #include "Textos.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,6 +29,10 @@ const QString kClaveServidor = QStringLiteral("R3JhbmRQaW5lOQ==");
 
 // The two server address slots; per thread like the connection they describe.
 thread_local QString g_direcciones[2];
+// The last connection attempt opened the connection: found closed afterwards, it was lost.
+thread_local bool t_abierta = false;
+// Faults a test puts under this thread's statements.
+thread_local std::function<Falla(const QString&)> t_fallas;
 
 using Intento = ResultadoDirecto;
 
@@ -48,8 +53,22 @@ ErrorEjecucion errorObjetoAbierto()
     return {3705, QStringLiteral("La operación no está permitida si el objeto está abierto.")};
 }
 
-// One attempt at a statement, without any policy.
-Intento intentar(const QString& sql, ErrorEjecucion& error)
+// Whether the connection can run a statement. The driver closes a connection whose server it lost:
+// found so, it is a lost connection, whichever statement saw the loss first; one that never
+// opened (the user gave up connecting) is not.
+bool usable(const QSqlDatabase& db, ErrorEjecucion& error)
+{
+    if (db.isValid() && db.isOpen())
+        return true;
+    if (t_abierta)
+        error = {kErrorFalloGeneral, QStringLiteral("Se ha perdido la conexión con la base de datos.")};
+    else
+        error = {3709, QStringLiteral("La conexión no se puede usar para realizar esta operación. Está cerrada o "
+                                      "no es válida en este contexto.")};
+    return false;
+}
+
+Intento intentarSinFalla(const QString& sql, ErrorEjecucion& error)
 {
     if (Rs.Abierto()) {
         error = errorObjetoAbierto();
@@ -60,22 +79,60 @@ Intento intentar(const QString& sql, ErrorEjecucion& error)
         return Intento::Error;
     }
     QSqlDatabase db = MotorBD::Conexion();
-    if (!db.isValid() || !db.isOpen()) {
-        error = {3709, QStringLiteral("La conexión no se puede usar para realizar esta operación. Está cerrada o "
-                                      "no es válida en este contexto.")};
+    if (!usable(db, error))
         return Intento::Error;
-    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        if (MotorBD::EsClaveDuplicada(q.lastError()))
-            return Intento::ClaveDuplicada;
-        error = MotorBD::Traducir(q.lastError());
-        return Intento::Error;
+    if (q.exec(sql) && (!q.isSelect() || Rs.Llenar(q)))
+        return Intento::Ok;
+    if (MotorBD::EsClaveDuplicada(q.lastError()))
+        return Intento::ClaveDuplicada;
+    error = MotorBD::Traducir(q.lastError());
+    return Intento::Error;
+}
+
+Falla fallaEn(const QString& sql)
+{
+    return t_fallas ? t_fallas(sql) : Falla::Ninguna;
+}
+
+// The connection goes as a dropped socket takes it: an open transaction with it.
+void perderConexion()
+{
+    MotorBD::Conexion().close();
+}
+
+// What the storage answers instead of running a statement; Ok when it runs.
+Intento fallaAntes(Falla f, ErrorEjecucion& error)
+{
+    switch (f) {
+    case Falla::BaseOcupada: error = {kErrorBaseOcupada, QStringLiteral("database is locked")}; return Intento::Error;
+    case Falla::Fallo: error = {13, QStringLiteral("database or disk is full")}; return Intento::Error;
+    case Falla::ConexionPerdida: perderConexion(); break;
+    case Falla::Ninguna:
+    case Falla::RespuestaPerdida: break;
     }
-    if (q.isSelect())
-        Rs.Llenar(q);
     return Intento::Ok;
+}
+
+// The answer of a statement that ran, lost with the connection when the fault says so.
+Intento fallaDespues(Falla f, Intento r, ErrorEjecucion& error)
+{
+    if (f != Falla::RespuestaPerdida || r != Intento::Ok)
+        return r;
+    Rs.Close();
+    perderConexion();
+    error = {kErrorFalloGeneral, QStringLiteral("server closed the connection unexpectedly")};
+    return Intento::Error;
+}
+
+// One attempt at a statement, without any policy.
+Intento intentar(const QString& sql, ErrorEjecucion& error)
+{
+    const Falla falla = fallaEn(sql);
+    if (fallaAntes(falla, error) != Intento::Ok)
+        return Intento::Error;
+    return fallaDespues(falla, intentarSinFalla(sql, error), error);
 }
 
 // The guard's read inside the transaction; Rechazada when the stored rows refuse the write.
@@ -96,9 +153,10 @@ Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error
         return Intento::Error;
     }
     QSqlDatabase db = MotorBD::Conexion();
-    if (!db.isValid() || !db.isOpen() || !db.transaction()) {
-        error = db.isValid() && db.isOpen() ? MotorBD::Traducir(db.lastError())
-                                            : ErrorEjecucion{3709, QStringLiteral("La conexión no está abierta.")};
+    if (!usable(db, error))
+        return Intento::Error;
+    if (!db.transaction()) {
+        error = MotorBD::Traducir(db.lastError());
         return Intento::Error;
     }
     for (int i = 0; i < sentencias.size(); ++i) {
@@ -112,12 +170,17 @@ Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error
         }
         Rs.Close();
     }
+    const Falla falla = fallaEn(QStringLiteral("COMMIT"));
+    if (fallaAntes(falla, error) != Intento::Ok || !usable(db, error)) {
+        db.rollback();
+        return Intento::Error;
+    }
     if (!db.commit()) {
         error = MotorBD::Traducir(db.lastError());
         db.rollback();
         return Intento::Error;
     }
-    return Intento::Ok;
+    return fallaDespues(falla, Intento::Ok, error);
 }
 
 // Counts a failed attempt; the third ends the program. False when it did.
@@ -148,14 +211,52 @@ bool esperarBaseOcupada(int& intentos, bool silencioso, const ErrorEjecucion& er
     return false;
 }
 
+// After a lost answer: whether the write landed, by its read; the read's rows stay in Rs with
+// conservarFilas.
+Intento comprobarGuardada(const QString& sql, bool conservarFilas, bool& guardada, ErrorEjecucion& error)
+{
+    const Intento r = intentar(sql, error);
+    if (r != Intento::Ok)
+        return r;
+    Rs.Requery();
+    guardada = !Rs.Eof();
+    if (!guardada || !conservarFilas)
+        Rs.Close();
+    return Intento::Ok;
+}
+
+// How a write whose answer was lost is looked for: the read (built only then) and whether its rows
+// stand for the write's own.
+struct Comprobacion
+{
+    std::function<QString()> sql;
+    bool conservarFilas = false;
+};
+
 // The failure policy around any attempt. Returns Ok, ClaveDuplicada (left to the caller, not
-// counted) or Error after a silent failure; a failure that is not silent ends the program.
-Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::function<Intento(ErrorEjecucion&)>& intento)
+// counted) or Error after a silent failure; a failure that is not silent ends the program. With
+// devuelto, a failure other than a lock or a lost connection is neither counted nor logged but
+// handed back there, as is the error of any Error returned. After a lost connection the attempt
+// runs again only when comprobar does not find it landed.
+Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::function<Intento(ErrorEjecucion&)>& intento,
+                    ErrorEjecucion* devuelto = nullptr, const Comprobacion& comprobar = {})
 {
     int ocupada = 0;
+    QString pendiente;
     for (;;) {
         ErrorEjecucion error;
-        const Intento r = intento(error);
+        Intento r = Intento::Ok;
+        bool guardada = false;
+        if (!pendiente.isEmpty())
+            r = comprobarGuardada(pendiente, comprobar.conservarFilas, guardada, error);
+        if (guardada)
+            return Intento::Ok;
+        if (r == Intento::Ok) {
+            pendiente.clear();
+            r = intento(error);
+        }
+        if (devuelto)
+            *devuelto = error;
         if (r != Intento::Error)
             return r;
 
@@ -164,12 +265,17 @@ Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::func
                 continue;
             return Intento::Error;
         }
+        if (devuelto && error.numero != kErrorFalloGeneral)
+            return Intento::Error;
         Aplicacion::HacerEventos();
         if (!contarFallo())
             return Intento::Error;
         if (error.numero == kErrorFalloGeneral) {
-            // A lost connection: open a new one and run the same statement again; the count stays.
+            // A lost connection: open a new one and run the same statement again, unless it landed
+            // before its answer was lost; the count stays.
             Reconectar();
+            if (comprobar.sql)
+                pendiente = comprobar.sql();
             continue;
         }
         BloqueSentencia(error, sqlRegistro);
@@ -194,7 +300,7 @@ void ResultSet::Close()
     m_filas.clear();
 }
 
-void ResultSet::Llenar(QSqlQuery& consulta)
+bool ResultSet::Llenar(QSqlQuery& consulta)
 {
     m_filas.clear();
     const int columnas = consulta.record().count();
@@ -204,8 +310,14 @@ void ResultSet::Llenar(QSqlQuery& consulta)
             fila[i] = consulta.value(i);
         m_filas.append(std::move(fila));
     }
+    // The rows ending and a failed step both end the loop; only the error tells them apart.
+    if (consulta.lastError().isValid()) {
+        Close();
+        return false;
+    }
     m_pos = 0;
     m_abierto = true;
+    return true;
 }
 
 QVariant ResultSet::Campo(int i) const
@@ -250,7 +362,9 @@ qint16 Conectar(qint16 indice, qint16 tipo)
             destino.clave = DecodificarBase64(kClaveServidor);
         }
         Rs.Close();
+        t_abierta = false;
         MotorBD::Abrir(destino);
+        t_abierta = true;
         return 0;
     } catch (const ErrorEjecucion& e) {
         const Respuesta r = MsgBox(e.descripcion + QLatin1Char('\n') + QStringLiteral("Desea reintentar la conexión?"),
@@ -278,15 +392,27 @@ void Reconectar()
     }
 }
 
+namespace {
+
+Comprobacion comprobacionDe(const QString& sql)
+{
+    return {[&sql] { return SqlFilaGuardada(sql); }};
+}
+
+} // namespace
+
 bool EjecutarQuery(const QString& sql, bool silencioso)
 {
-    return conPolitica(sql, silencioso, [&](ErrorEjecucion& e) {
-               const Intento r = intentar(sql, e);
-               if (r == Intento::ClaveDuplicada)
-                   e = errorClaveDuplicada();
-               // Outside InsertarConClaveNueva a collision is an ordinary failure.
-               return r == Intento::ClaveDuplicada ? Intento::Error : r;
-           }) == Intento::Ok;
+    return conPolitica(
+               sql, silencioso,
+               [&](ErrorEjecucion& e) {
+                   const Intento r = intentar(sql, e);
+                   if (r == Intento::ClaveDuplicada)
+                       e = errorClaveDuplicada();
+                   // Outside InsertarConClaveNueva a collision is an ordinary failure.
+                   return r == Intento::ClaveDuplicada ? Intento::Error : r;
+               },
+               nullptr, comprobacionDe(sql)) == Intento::Ok;
 }
 
 void CerrarRs()
@@ -307,6 +433,24 @@ Lectura::~Lectura()
 
 namespace {
 
+// A transaction is looked for by the row of its one insert (it replaces the rows one key
+// identifies); one with no insert or several is run again.
+Comprobacion comprobacionDeTransaccion(const QStringList& sentencias)
+{
+    return {[&sentencias] {
+        QString leida;
+        for (const QString& s : sentencias) {
+            const QString r = SqlFilaGuardada(s);
+            if (r.isEmpty())
+                continue;
+            if (!leida.isEmpty())
+                return QString();
+            leida = r;
+        }
+        return leida;
+    }};
+}
+
 Escritura escrituraDe(Intento r)
 {
     return r == Intento::Ok          ? Escritura::Guardada
@@ -319,14 +463,20 @@ Escritura escrituraDe(Intento r)
 Escritura transaccion(const QStringList& sentencias, bool silencioso, int corridas, const Guardia* guardia = nullptr)
 {
     const QString registro = sentencias.join(QStringLiteral("; "));
+    // Run again, an unguarded write leaves the same rows; a guarded one would find its own rows
+    // and refuse itself, so it is looked for first.
+    const Comprobacion comprobar = guardia ? comprobacionDeTransaccion(sentencias) : Comprobacion{};
     for (int corrida = 1;; ++corrida) {
-        const Intento r = conPolitica(registro, silencioso, [&](ErrorEjecucion& e) {
-            const Intento t = intentarTransaccion(sentencias, e, guardia);
-            if (t != Intento::ClaveDuplicada || corrida < corridas)
-                return t;
-            e = errorClaveDuplicada();
-            return Intento::Error;
-        });
+        const Intento r = conPolitica(
+            registro, silencioso,
+            [&](ErrorEjecucion& e) {
+                const Intento t = intentarTransaccion(sentencias, e, guardia);
+                if (t != Intento::ClaveDuplicada || corrida < corridas)
+                    return t;
+                e = errorClaveDuplicada();
+                return Intento::Error;
+            },
+            nullptr, comprobar);
         if (r != Intento::ClaveDuplicada)
             return escrituraDe(r);
     }
@@ -409,7 +559,8 @@ qint32 InsertarConClaveNueva(const QString& sqlUltimaClave, const std::function<
         sqlUltimaClave,
         [&](qint32 clave) {
             const QString sql = armarInsert(clave);
-            return conPolitica(sql, silencioso, [&](ErrorEjecucion& e) { return intentar(sql, e); });
+            return conPolitica(
+                sql, silencioso, [&](ErrorEjecucion& e) { return intentar(sql, e); }, nullptr, comprobacionDe(sql));
         },
         silencioso, maximo);
 }
@@ -426,8 +577,10 @@ qint32 transaccionConClaveNueva(const QString& sqlUltimaClave,
         sqlUltimaClave,
         [&](qint32 clave) {
             const QStringList sentencias = armarSentencias(clave);
-            ultimo = conPolitica(sentencias.join(QStringLiteral("; ")), silencioso,
-                                 [&](ErrorEjecucion& e) { return intentarTransaccion(sentencias, e, guardia); });
+            ultimo = conPolitica(
+                sentencias.join(QStringLiteral("; ")), silencioso,
+                [&](ErrorEjecucion& e) { return intentarTransaccion(sentencias, e, guardia); }, nullptr,
+                comprobacionDeTransaccion(sentencias));
             return ultimo;
         },
         silencioso);
@@ -452,18 +605,15 @@ Escritura EjecutarTransaccionConClaveNueva(const QString& sqlUltimaClave,
                : escrituraDe(ultimo);
 }
 
-ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error)
+ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error, const std::function<QString()>& comprobar)
 {
-    int ocupada = 0;
-    for (;;) {
-        ErrorEjecucion e;
-        const ResultadoDirecto r = intentar(sql, e);
-        if (r == ResultadoDirecto::Error && e.numero == kErrorBaseOcupada && esperarBaseOcupada(ocupada, false, e, sql))
-            continue;
-        if (error)
-            *error = e;
-        return r;
-    }
+    ErrorEjecucion e;
+    const ResultadoDirecto r = conPolitica(
+        sql, false, [&](ErrorEjecucion& en) { return intentar(sql, en); }, &e,
+        comprobar ? Comprobacion{comprobar, true} : comprobacionDe(sql));
+    if (error)
+        *error = e;
+    return r;
 }
 
 namespace {
@@ -687,4 +837,52 @@ QSet<qint32> ClavesExistentes(const QString& tabla, const QString& columna, cons
             existentes.insert(clave);
     }
     return existentes;
+}
+
+void EstablecerFallas(std::function<Falla(const QString&)> fuente)
+{
+    t_fallas = std::move(fuente);
+}
+
+QString SqlFilaGuardada(const QString& insert, const QString& columnaLeida)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(^\s*insert\s+into\s+(\w+)\s*\(([^)]*)\)\s*values\s*\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(insert);
+    if (!m.hasMatch())
+        return QString();
+    const QStringList columnas = m.captured(2).split(QLatin1Char(','));
+    // The values are literals: texts in apostrophes (doubled inside), numbers, NULL.
+    QStringList valores;
+    QString valor;
+    bool enTexto = false;
+    bool cerrada = false;
+    for (int i = m.capturedEnd(); i < insert.size() && !cerrada; ++i) {
+        const QChar c = insert[i];
+        if (c == QLatin1Char('\'')) {
+            enTexto = !enTexto;
+        } else if (!enTexto && (c == QLatin1Char(',') || c == QLatin1Char(')'))) {
+            valores << valor.trimmed();
+            valor.clear();
+            cerrada = c == QLatin1Char(')');
+            continue;
+        }
+        valor += c;
+    }
+    if (!cerrada || valores.size() != columnas.size())
+        return QString();
+    QStringList condiciones;
+    for (int i = 0; i < columnas.size(); ++i) {
+        const QString columna = columnas[i].trimmed();
+        if (columna.compare(columnaLeida, Qt::CaseInsensitive) == 0)
+            continue;
+        condiciones << (valores[i].compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0
+                            ? columna + QStringLiteral(" is null")
+                            : columna + QStringLiteral(" = ") + valores[i]);
+    }
+    const QString donde = QStringLiteral(" from ") + m.captured(1) + QStringLiteral(" where ") +
+                          condiciones.join(QStringLiteral(" and "));
+    return columnaLeida.isEmpty() ? QStringLiteral("Select 1") + donde + QStringLiteral(" LIMIT 1")
+                                  : QStringLiteral("Select ") + columnaLeida + donde + QStringLiteral(" order by ") +
+                                        columnaLeida + QStringLiteral(" desc LIMIT 1");
 }

@@ -27,8 +27,9 @@ public:
     // caller could see between two statements of its own.
     void Requery() { m_pos = 0; }
     void Close();
-    // Takes every row of a statement that just ran.
-    void Llenar(class QSqlQuery& consulta);
+    // Takes every row of a statement that just ran, reading it to its end: false, and closed, when
+    // a step failed (the commit of an insert that returns its key comes after its rows).
+    bool Llenar(class QSqlQuery& consulta);
 
     // Field by position (0-based, SELECT order); Null reads as an invalid QVariant.
     QVariant Campo(int i) const;
@@ -46,6 +47,20 @@ private:
     QVector<QVector<QVariant>> m_filas;
 };
 
+// What the storage under the connection does to a statement; tests inject these through
+// EstablecerFallas.
+enum class Falla {
+    Ninguna,
+    BaseOcupada,      // another program's lock on the local file that does not clear
+    Fallo,            // the statement fails and leaves nothing (a refused commit, a full disk)
+    ConexionPerdida,  // the connection is lost before the statement runs
+    RespuestaPerdida, // the statement runs and commits, and the connection is lost before its answer
+};
+
+// Test seam: asked before each statement this thread's connection runs (a transaction's commit as
+// "COMMIT"), with the fault it meets; an empty function leaves the storage as it is.
+void EstablecerFallas(std::function<Falla(const QString& sentencia)> fuente);
+
 // Shared state of the data layer. Thread-local so that a test thread can run its own
 // connection; the program itself uses only the window thread.
 extern thread_local ResultSet Rs;
@@ -59,7 +74,9 @@ qint16 Conectar(qint16 indice, qint16 tipo);
 void Reconectar();
 
 // Runs one statement under the failure policy: count, reconnection after a lost connection,
-// error log, and the end of the program unless silent. A local database that another
+// error log, and the end of the program unless silent. An insert whose answer the lost connection
+// took runs again only when its row is not there (SqlFilaGuardada); the same holds for the inserts
+// of InsertarConClaveNueva and the transactions below that take a key or have a guard. A local database that another
 // workstation keeps locked beyond the busy timeout is no failure: the statement is tried once
 // more, then the user is asked whether to try again (silent statements are not asked); giving
 // up returns false with a log block, neither counted nor ending the program.
@@ -219,7 +236,19 @@ QVector<ResultadoFila> EjecutarPorRegistro(const QVector<Registro>& registros, A
 // each (for the data files; tabla and columna are their own names, never a caller's text).
 QSet<qint32> ClavesExistentes(const QString& tabla, const QString& columna, const QVector<qint32>& claves);
 
-// Runs one statement outside the failure policy (not counted, not logged, no reconnection).
-// For the inserts that report their failure to their caller. A locked local file is still waited
-// out and asked about as under EjecutarQuery; giving up returns the busy error with a log block.
-ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error = nullptr);
+// Runs one statement whose failure goes back to its caller, neither counted nor logged. For the
+// inserts that report their failure to their caller. A locked local file is still waited out and
+// asked about, and a lost connection reopened and the statement run again under the count, as
+// under EjecutarQuery: giving up returns the busy error with a log block, and the count's end the
+// lost connection's error (kErrorFalloGeneral) once the program was told to end.
+// After a lost connection the statement runs again only when it did not land: an insert is first
+// looked for by its read (SqlFilaGuardada, or comprobar when the insert takes its key itself,
+// whose rows then stand for the insert's own).
+ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error = nullptr,
+                                 const std::function<QString()>& comprobar = nullptr);
+
+// The read that finds the row "Insert Into T (columns) values (values)" stores, by every value it
+// gives (Null as Null); "" for any other statement. A write whose answer a lost connection took
+// is looked for by it before it runs again. With columnaLeida, the insert's value for that column
+// is not compared but read, newest first: the key of a row whose insert took it itself.
+QString SqlFilaGuardada(const QString& insert, const QString& columnaLeida = QString());

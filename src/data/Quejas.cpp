@@ -58,21 +58,27 @@ qint32 AgregarQueja(const RegQueja& queja)
                             SqlTexto(queja.Mediador);
     // One round trip instead of two: the insert takes the highest number + 1 itself and returns
     // it, trying again while another workstation takes that number first. A locked file is waited
-    // out and asked about here, once; anything else (a lost connection, a failure, no number left)
-    // takes the usual way below, under the query runner's policy. The highest number is read by
+    // out and asked about here, once, and a lost connection reopened; anything else (a failure, no
+    // number left) takes the usual way below, under the query runner's policy. The highest number is read by
     // subqueries of their own: inside an insert SQLite reads it from the key only in that form,
     // and the server plans it fastest so.
     const QString mayor = QStringLiteral("(select coalesce(max(pid), 0) from Master_Quejas)");
     const QString enUnPaso = columnas + QStringLiteral("select ") + mayor + QStringLiteral(" + 1, ") + valores +
                              QStringLiteral(" where ") + mayor + QStringLiteral(" < ") + SqlEntero(kMaximoClave32) +
                              QStringLiteral(" returning pid");
+    const auto conClave = [&](qint32 clave) {
+        return columnas + QStringLiteral("values(") + SqlEntero(clave) + QStringLiteral(", ") + valores +
+               QStringLiteral(")");
+    };
+    // A lost answer leaves its number unknown: the complaint is looked for by all it holds.
+    const auto guardada = [&] { return SqlFilaGuardada(conClave(0), QStringLiteral("pid")); };
     for (int intento = 0; intento < 100; ++intento) {
         ErrorEjecucion error;
-        const ResultadoDirecto r = EjecutarDirecto(enUnPaso, &error);
+        const ResultadoDirecto r = EjecutarDirecto(enUnPaso, &error, guardada);
         if (r == ResultadoDirecto::ClaveDuplicada)
             continue;
-        if (r != ResultadoDirecto::Ok && error.numero == kErrorBaseOcupada)
-            return -1; // given up: the form keeps what was typed
+        if (r != ResultadoDirecto::Ok && (error.numero == kErrorBaseOcupada || error.numero == kErrorFalloGeneral))
+            return -1; // given up, or the program told to end: the form keeps what was typed
         if (r != ResultadoDirecto::Ok)
             break; // the result set is not ours to close
         const std::optional<qint32> clave = Rs.Eof() ? std::nullopt : std::optional<qint32>(Rs.Entero32(0));
@@ -82,11 +88,7 @@ qint32 AgregarQueja(const RegQueja& queja)
         break;
     }
     // A number taken meanwhile by another workstation moves the complaint to the next one.
-    return InsertarConClaveNueva(QStringLiteral("Select pid from Master_Quejas order by pid desc LIMIT 1"),
-                                 [&](qint32 clave) {
-                                     return columnas + QStringLiteral("values(") + SqlEntero(clave) +
-                                            QStringLiteral(", ") + valores + QStringLiteral(")");
-                                 });
+    return InsertarConClaveNueva(QStringLiteral("Select pid from Master_Quejas order by pid desc LIMIT 1"), conClave);
 }
 
 void InsertarQueja(const RegQueja& queja)

@@ -4,6 +4,8 @@
 #include "Sql.h"
 #include "Textos.h"
 
+#include <optional>
+
 RegUsuario UsuarioActual;
 qint16 PidTemporal = 0;
 
@@ -83,18 +85,29 @@ bool ComprobarUsuario(QString& nombre, QString& clave)
     return true;
 }
 
-bool HayUsuarios()
+namespace {
+
+// Whether real users exist; nothing when the read was given up.
+std::optional<bool> hayUsuarios()
 {
     // Sites were delivered with one hidden row of Pid 0, so "two rows" meant one real user. A
     // new database has no hidden row: counting real users keeps the first administrator from
     // being sent back to the first-run window at every login.
-    return Lectura(QStringLiteral("SELECT Pid From usuarios_Quejas where Pid <> 0 LIMIT 1")).HayFila();
+    Lectura lectura(QStringLiteral("SELECT Pid From usuarios_Quejas where Pid <> 0 LIMIT 1"));
+    return lectura.Ok() ? std::optional<bool>(lectura.HayFila()) : std::nullopt;
 }
 
-void SetPass(const QString& claveCodificada, qint16 pid)
+} // namespace
+
+bool HayUsuarios()
 {
-    EjecutarQuery(QStringLiteral("Update usuarios_quejas set pass = ") + SqlTexto(claveCodificada) +
-                  QStringLiteral(" where pid = ") + SqlEntero(pid));
+    return hayUsuarios().value_or(false);
+}
+
+bool SetPass(const QString& claveCodificada, qint16 pid)
+{
+    return EjecutarQuery(QStringLiteral("Update usuarios_quejas set pass = ") + SqlTexto(claveCodificada) +
+                         QStringLiteral(" where pid = ") + SqlEntero(pid));
 }
 
 bool ComprobarPass(const QString& clave, qint16 pid)
@@ -121,11 +134,12 @@ bool GuardarUsuario(const RegUsuario& usuario, const QString& claveCodificada, q
                    [&](qint32 k) { return sqlInsertarUsuario(k, usuario, claveCodificada); }, false,
                    kMaximoClave16) != -1;
     }
-    if (HayUsuarios()) {
-        EjecutarQuery(QStringLiteral("Update Usuarios_Quejas Set nivel = ") + SqlEntero(usuario.Nivel) +
-                      QStringLiteral(" where pid = ") + SqlEntero(usuario.Pid));
-        return true;
-    }
+    const std::optional<bool> hay = hayUsuarios();
+    if (!hay)
+        return false;
+    if (*hay)
+        return EjecutarQuery(QStringLiteral("Update Usuarios_Quejas Set nivel = ") + SqlEntero(usuario.Nivel) +
+                             QStringLiteral(" where pid = ") + SqlEntero(usuario.Pid));
     if (tomado())
         return false;
     // The first user takes key 1; when the one existing row holds it, the next free key, rather

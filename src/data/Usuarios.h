@@ -41,12 +41,13 @@ struct RegListaUsuarios
 bool ComprobarUsuario(QString& nombre, QString& clave);
 // True when a user other than the hidden Pid 0 row exists.
 bool HayUsuarios();
-void SetPass(const QString& claveCodificada, qint16 pid);
+// True when stored.
+bool SetPass(const QString& claveCodificada, qint16 pid);
 // True when the typed password, encoded, equals the stored text.
 bool ComprobarPass(const QString& clave, qint16 pid);
 // Mode 1 adds a user; any other mode changes the level (two or more users) or adds the first
-// user. False when nothing was added: the login name is taken (nombreTomado, when given, says so),
-// or the insert failed, which its own failure message has told.
+// user. False when nothing was stored: the login name is taken (nombreTomado, when given, says so),
+// or the write failed, which its own failure message has told.
 bool GuardarUsuario(const RegUsuario& usuario, const QString& claveCodificada, qint16 modo,
                     bool* nombreTomado = nullptr);
 // True when giving the user this level would take away the last enabled administrator (level 3

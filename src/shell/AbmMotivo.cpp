@@ -151,8 +151,9 @@ void AbmMotivo::BtnRen_Click()
     // The box let events run: the window may be gone, or filling again.
     if (nombre.isEmpty() || !yo || Descargada() || m_llenando)
         return;
-    m_grilla->SetTextMatrix(fila, 1, nombre);
-    ModificarCausa(pid, 1, nombre);
+    // The list shows a new name only once it is stored.
+    if (ModificarCausa(pid, 1, nombre) && yo && !Descargada())
+        m_grilla->SetTextMatrix(fila, 1, nombre);
 }
 
 void AbmMotivo::Inhabilitar_Click()
@@ -170,9 +171,10 @@ void AbmMotivo::Inhabilitar_Click()
     const qint16 pid = ClaveDeItem(m_grilla->TextMatrix(fila, 0));
     const QString estado =
         m_grilla->TextMatrix(fila, 2) == QLatin1String("No") ? QStringLiteral("Si") : QStringLiteral("No");
+    if (!ModificarCausa(pid, 2, estado) || !yo || Descargada())
+        return;
     pintarFila(estado == QLatin1String("Si"));
     m_grilla->SetTextMatrix(fila, 2, estado);
-    ModificarCausa(pid, 2, estado);
 }
 
 bool AbmMotivo::eventFilter(QObject* objeto, QEvent* evento)
@@ -196,8 +198,8 @@ void AbmMotivo::TxtAgCat_KeyPress(int tecla)
     // Pressed again once the fill is over.
     if (m_llenando)
         return;
-    AgregarCausa(m_txtAgCat->text());
-    if (llenar())
+    // Not stored, the typed name stays for another try.
+    if (AgregarCausa(m_txtAgCat->text()) && llenar())
         m_txtAgCat->clear();
 }
 

@@ -63,7 +63,8 @@ void AgregarCat::TxtAgCat_KeyPress(int tecla)
         MsgBox(QStringLiteral("No se puede agregar vacio"), Botones::Aceptar, Icono::Informacion);
         return;
     }
-    if (tecla == kEnter)
-        AgregarCategoria(m_txtAgCat->text());
+    // Not stored, the typed name stays for another try.
+    if (tecla == kEnter && !AgregarCategoria(m_txtAgCat->text()))
+        return;
     Form_Load();
 }

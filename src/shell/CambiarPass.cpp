@@ -77,7 +77,8 @@ void CambiarPass::CambioPass_Click()
         m_ctn2->clear();
         return;
     }
-    SetPass(CodificarBase64(m_ctn1->text()), UsuarioActual.Pid);
+    if (!SetPass(CodificarBase64(m_ctn1->text()), UsuarioActual.Pid))
+        return;
     VentanaPrincipal::TiempoACero();
     Formulario<CambiarPass>::Descargar();
 }

@@ -103,7 +103,8 @@ void FUsuarios::cambiarNivel()
                QStringLiteral("No se puede cambiar"));
         return;
     }
-    GuardarUsuario(usuario, QString(), 0);
+    if (!GuardarUsuario(usuario, QString(), 0))
+        return;
     MsgBox(QStringLiteral("Permisos de usuario cambiados"), Botones::Aceptar, Icono::Informacion,
            QStringLiteral("Acción realizada"));
 }
@@ -119,7 +120,8 @@ void FUsuarios::Rcon_Click()
         MsgBox(QStringLiteral("No puedes modificar el usuario por encima de tu rango"));
         return;
     }
-    SetPass(CodificarBase64(kClaveReiniciada), pid);
+    if (!SetPass(CodificarBase64(kClaveReiniciada), pid))
+        return;
     MsgBox(QStringLiteral("La contraseña ha sido reinciada, el usuario debe ingregar '731905' sin comillas y cambiar "
                           "el pass."),
            Botones::Aceptar, Icono::Informacion, QStringLiteral("Usuario modificado"));

@@ -5,6 +5,7 @@
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
 #include "Formularios.h"
+#include "MotorBD.h"
 #include "Quejas.h"
 #include "RelojDePrueba.h"
 #include "Textos.h"
@@ -19,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTextCursor>
 
@@ -352,6 +355,43 @@ TEST_P(VentanaF_Nuevo, ClosingWithoutSavingStoresNothingAndSwitchesTheMainWindow
     EXPECT_FALSE(Formulario<F_Nuevo>::Cargado());
     EXPECT_TRUE(p->isEnabled());
     EXPECT_EQ(contar(), 0);
+}
+
+TEST_P(VentanaF_Nuevo, ASaveWhoseCommitAnotherProgramsReadHoldsIsNotAnnouncedAndTheFormKeepsWhatWasTyped)
+{
+    if (esPostgres())
+        GTEST_SKIP() << "a reader's lock on the file is a local matter";
+    MotorBD::EstablecerEsperaBloqueo(50);
+    Reconectar();
+    AtPrinc* p = principalQuieta();
+    abrir();
+    completar();
+    {
+        // A backup or report tool reading the file in a long transaction.
+        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lector"));
+        otro.setDatabaseName(MotorBD::RutaArchivoLocal());
+        ASSERT_TRUE(otro.open());
+        ASSERT_TRUE(QSqlQuery(otro).exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(QSqlQuery(otro).exec(QStringLiteral("SELECT COUNT(*) FROM Master_Quejas")));
+        entorno->dialogos->Responder(Respuesta::No);
+        guardar();
+        QSqlQuery(otro).exec(QStringLiteral("COMMIT"));
+        otro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lector"));
+    MotorBD::EstablecerEsperaBloqueo(10000);
+
+    ASSERT_EQ(mostrados().size(), 1);
+    EXPECT_TRUE(ultimo().texto.contains(QStringLiteral("bloqueada por otro equipo"))) << ultimo().texto.toStdString();
+    EXPECT_EQ(contar(), 0);
+    ASSERT_TRUE(Formulario<F_Nuevo>::Cargado());
+    EXPECT_EQ(caja("Apellido")->text(), QStringLiteral("O'Brien"));
+    EXPECT_FALSE(Formulario<VisAtte>::Cargado());
+    EXPECT_FALSE(p->isEnabled());
+
+    guardar();
+    EXPECT_EQ(ultimo().texto, QStringLiteral("Se ha ingresado el reclamo con Nro: 1"));
+    EXPECT_EQ(GetQueja(1).Apellido, QStringLiteral("O'Brien"));
 }
 
 TEST_P(VentanaF_Nuevo, DetailHoldsAtMost3900Characters)

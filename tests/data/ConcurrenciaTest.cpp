@@ -182,16 +182,20 @@ class LocalBloqueada : public BaseDePrueba
 {
 protected:
     // A connection of another program to the same file, holding the write lock (an exclusive one
-    // keeps readers out too).
+    // keeps readers out too), or with a read, a reader's lock that lets writers write but not commit.
     struct Bloqueo
     {
-        explicit Bloqueo(const QString& nombre, const QString& inicio = QStringLiteral("BEGIN EXCLUSIVE"))
+        explicit Bloqueo(const QString& nombre, const QString& inicio = QStringLiteral("BEGIN EXCLUSIVE"),
+                         const QString& lectura = QString())
             : nombre(nombre)
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
             db.setDatabaseName(MotorBD::RutaArchivoLocal());
             EXPECT_TRUE(db.open());
             EXPECT_TRUE(QSqlQuery(db).exec(inicio));
+            if (!lectura.isEmpty()) {
+                EXPECT_TRUE(QSqlQuery(db).exec(lectura));
+            }
         }
         ~Bloqueo()
         {
@@ -319,11 +323,18 @@ TEST_P(LocalBloqueada, EveryWriterAsksOnceAfterTheSameWaitAndNoStoresNothing)
         {"resolution", [&] { return GuardarResolucion(r); }},
         {"import batch", [&] { return InsertarSeguimientos({s}).value(0).guardada; }},
     };
-    // A write lock lets the writers read first; an exclusive one stops their reads too.
-    for (const QString& inicio : {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("BEGIN EXCLUSIVE")}) {
+    // A write lock lets the writers read first; an exclusive one stops their reads too; a reader's
+    // transaction (a backup, a report tool) lets them write and fails their commit, after an insert
+    // that returns its key has handed that key back.
+    const std::pair<QString, QString> bloqueos[] = {
+        {QStringLiteral("BEGIN IMMEDIATE"), QString()},
+        {QStringLiteral("BEGIN EXCLUSIVE"), QString()},
+        {QStringLiteral("BEGIN"), QStringLiteral("Select COUNT(*) from Master_Quejas")},
+    };
+    for (const auto& [inicio, lectura] : bloqueos) {
         for (const auto& [nombre, guardar] : escritores) {
             SCOPED_TRACE(inicio.toStdString() + ", " + nombre);
-            Bloqueo bloqueo(QStringLiteral("otro-programa"), inicio);
+            Bloqueo bloqueo(QStringLiteral("otro-programa"), inicio, lectura);
             rondas = 0;
             const int antes = mostrados().size();
             entorno->dialogos->Responder(Respuesta::No);

@@ -295,26 +295,36 @@ INSTANCIAR_EN_MOTORES(QueryRunner);
 // A lost server connection is reopened and the statement runs again; the count stays.
 class ConexionPerdida : public BaseDePrueba
 {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (!IsSkipped() && !esPostgres())
+            GTEST_SKIP() << "a lost connection is a server matter";
+    }
+    // A second connection ends our session, as a server restart or a dropped socket would; returns
+    // the ended session's process.
+    static qint64 terminarSesion()
+    {
+        EXPECT_TRUE(EjecutarQuery(QStringLiteral("SELECT pg_backend_pid()")));
+        const qint64 pid = Rs.Campo(0).toLongLong();
+        CerrarRs();
+        {
+            QSqlDatabase otra = QSqlDatabase::cloneDatabase(MotorBD::Conexion(), QStringLiteral("verdugo"));
+            EXPECT_TRUE(otra.open());
+            QSqlQuery q(otra);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("verdugo"));
+        QThread::msleep(100);
+        return pid;
+    }
 };
 
 TEST_P(ConexionPerdida, ReconnectsAfterTheServerEndsTheSessionAndRunsTheStatementAgain)
 {
-    if (!esPostgres())
-        GTEST_SKIP() << "a lost connection is a server matter";
-    ASSERT_TRUE(EjecutarQuery(QStringLiteral("SELECT pg_backend_pid()")));
-    const qint64 pid = Rs.Campo(0).toLongLong();
-    CerrarRs();
-    {
-        // A second connection ends ours, as a server restart or a dropped socket would.
-        QSqlDatabase otra = QSqlDatabase::cloneDatabase(MotorBD::Conexion(), QStringLiteral("verdugo"));
-        ASSERT_TRUE(otra.open());
-        QSqlQuery q(otra);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
-        otra.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("verdugo"));
-    QThread::msleep(100);
-
+    const qint64 pid = terminarSesion();
     ASSERT_TRUE(EjecutarQuery(QStringLiteral("SELECT pg_backend_pid()")));
     EXPECT_NE(Rs.Campo(0).toLongLong(), pid);
     CerrarRs();
@@ -322,6 +332,35 @@ TEST_P(ConexionPerdida, ReconnectsAfterTheServerEndsTheSessionAndRunsTheStatemen
     EXPECT_EQ(entorno->terminaciones, 0);
     EXPECT_TRUE(entorno->errLog().isEmpty());
     EXPECT_TRUE(entorno->dialogos->mostrados.isEmpty());
+}
+
+TEST_P(ConexionPerdida, ALossFirstSeenOutsideTheQueryRunnerIsReopenedUnderTheOneCount)
+{
+    // The new complaint's insert runs outside the runner's loop and is the first to see the loss;
+    // the statements after it must find a connection again, not a closed one.
+    terminarSesion();
+    RegQueja q = QuejaVacia();
+    q.Apellido = QStringLiteral("Tipeado");
+    EXPECT_EQ(AgregarQueja(q), 1);
+    EXPECT_EQ(LeerEntero(QStringLiteral("SELECT COUNT(*) FROM Master_Quejas")), 1);
+    EXPECT_EQ(ErroresQuery, 1);
+    EXPECT_EQ(entorno->terminaciones, 0);
+    EXPECT_TRUE(mostrados().isEmpty()) << ultimo().texto.toStdString();
+
+    // Seen first where nothing reopens it, the loss leaves the connection closed; found so, it is
+    // lost still, and the third counted failure ends the program, whoever saw it.
+    terminarSesion();
+    EXPECT_FALSE(QSqlQuery(MotorBD::Conexion()).exec(QStringLiteral("SELECT 1")));
+    ASSERT_FALSE(MotorBD::Conexion().isOpen());
+    q.Apellido = QStringLiteral("Otro");
+    EXPECT_EQ(AgregarQueja(q), 2);
+    EXPECT_EQ(ErroresQuery, 2);
+    terminarSesion();
+    EXPECT_EQ(AgregarQueja(q), -1);
+    EXPECT_EQ(entorno->terminaciones, 1);
+    ASSERT_EQ(mostrados().size(), 1);
+    EXPECT_EQ(ultimo().texto,
+              QStringLiteral("Se ha perdido la conexión con el servidor al menos 3 veces. Se cerrará el programa"));
 }
 
 INSTANCIAR_EN_MOTORES(ConexionPerdida);
