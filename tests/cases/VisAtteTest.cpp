@@ -5,11 +5,11 @@
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
 #include "EtiquetaDato.h"
-#include "ListaDato.h"
 #include "FResolucion.h"
 #include "F_Abrir.h"
 #include "F_Comprobante.h"
 #include "Formularios.h"
+#include "ListaDato.h"
 #include "Lugar.h"
 #include "PCarga.h"
 #include "Seguimiento.h"
@@ -298,6 +298,25 @@ TEST_P(VisAtteVentana, ASaveTheDatabaseDoesNotTakeKeepsWhatWasTyped)
     EXPECT_TRUE(Formulario<FResolucion>::Descargar());
     EXPECT_EQ(LeerTexto(QStringLiteral("SELECT Detalle FROM Resolucion_quejas WHERE IDQueja = 42")),
               QStringLiteral("Se reintegra el pasaje"));
+}
+
+TEST_P(VisAtteVentana, ANumberWithoutAComplaintIsToldAndNothingIsWrittenForIt)
+{
+    VisAtte* w = abrir(43);
+    EXPECT_EQ(ultimo().texto, QStringLiteral("No existe el numero de atención solicitado"));
+    EXPECT_EQ(w->NumeroCargado(), 0) << "the number is not held";
+    EXPECT_TRUE(control<QGroupBox>("Carga")->isHidden());
+
+    // Even reached, the vouchers button writes for no complaint.
+    w->Scomp_Click();
+    auto* tipos = Formulario<F_Comprobante>::SiCargado()->findChild<QComboBox*>(QStringLiteral("TipoTicket"));
+    Elegir(tipos, 0);
+    auto* boleto = Formulario<F_Comprobante>::SiCargado()->findChild<QLineEdit*>(QStringLiteral("Boleto"));
+    QTest::keyClicks(boleto, QStringLiteral("B-0043"));
+    QTest::keyClick(boleto, Qt::Key_Return);
+    EXPECT_EQ(boleto->text(), QStringLiteral("B-0043")) << "what was typed stays";
+    EXPECT_EQ(ultimo().texto, QStringLiteral("No existe el numero de atención solicitado"));
+    EXPECT_EQ(LeerEntero(QStringLiteral("SELECT COUNT(*) FROM Comprobantes_quejas")), 0);
 }
 
 TEST_P(VisAtteVentana, NumberCaptionPadsToSixDigitsAndShowsLongerNumbersInFull)
