@@ -58,6 +58,10 @@ extern thread_local qint16 IndiceServidor;
 qint16 Conectar(qint16 indice, qint16 tipo);
 void Reconectar();
 
+// Whether a timer may start a statement now: not while a box of the program is open, nor while
+// another statement is under way (it lets events run while its failure is handled).
+bool TemporizadorPuedeConsultar();
+
 // Runs one statement under the failure policy: count, reconnection after a lost connection,
 // error log, and the end of the program unless silent. A local database that another
 // workstation keeps locked beyond the busy timeout is no failure: the statement is tried once
