@@ -313,7 +313,10 @@ void FResolucion::Solucionar_Click()
         r.FechaFin = kSinFecha;
     // Another workstation's save since this window read the resolution is not replaced unseen.
     const Escritura escrito = GuardarResolucion(r, m_leida);
-    if (escrito == Escritura::Rechazada)
+    // Complaints are never deleted: one missing now was missing when the save was refused.
+    if (escrito == Escritura::Rechazada && !ExisteQueja(r.IDQueja))
+        AvisarQuejaInexistente();
+    else if (escrito == Escritura::Rechazada)
         MsgBox(QStringLiteral("La resolución fue modificada desde otro equipo. Vuelva a abrirla para ver la guardada."),
                Botones::Aceptar, Icono::Informacion);
     // A failed replacement keeps the old row: it must not be reported as saved.

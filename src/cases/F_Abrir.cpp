@@ -391,8 +391,7 @@ void F_Abrir::Numero_KeyPress(int tecla)
     }
     const RegResumenQueja r = GetResumenQueja(static_cast<qint32>(redondeado));
     if (r.PID == -1) {
-        MsgBox(QStringLiteral("No existe el numero de atención solicitado"), Botones::Aceptar, Icono::Informacion,
-               QStringLiteral("Ostrevia"));
+        AvisarQuejaInexistente();
         for (int i = 0; i < 5; ++i)
             m_datos[i]->clear();
         m_abrir->setEnabled(false);

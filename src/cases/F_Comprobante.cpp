@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 #include "Formularios.h"
 #include "Medidas.h"
+#include "Quejas.h"
 #include "Usuarios.h"
 
 #include <QComboBox>
@@ -36,6 +37,14 @@ QListWidget* lista(QWidget* padre, const QString& nombre)
     auto* l = new QListWidget(padre);
     l->setObjectName(nombre);
     return l;
+}
+
+// True when the voucher was stored; a number without a complaint is told.
+bool guardado(Escritura escrito)
+{
+    if (escrito == Escritura::Rechazada)
+        AvisarQuejaInexistente();
+    return escrito == Escritura::Guardada;
 }
 
 } // namespace
@@ -267,7 +276,7 @@ void F_Comprobante::agregarTicket(QLineEdit* caja, QListWidget* lista, qint16 ti
     }
     // A save given up leaves the number typed and unlisted, to be entered again. Its questions
     // let events run.
-    if (!AgregarComprobante(m_nroQuejaComp, texto, QString(), QString(), tipo) || !yo)
+    if (!guardado(AgregarComprobante(m_nroQuejaComp, texto, QString(), QString(), tipo)) || !yo)
         return;
     lista->addItem(texto);
     m_tipoTicket->setEnabled(false);
@@ -310,7 +319,7 @@ void F_Comprobante::Enc3_KeyPress(int tecla)
         return;
     }
     QPointer<F_Comprobante> yo(this);
-    if (!AgregarComprobante(m_nroQuejaComp, m_enc1->text(), m_enc2->text(), m_enc3->text(), 3) || !yo)
+    if (!guardado(AgregarComprobante(m_nroQuejaComp, m_enc1->text(), m_enc2->text(), m_enc3->text(), 3)) || !yo)
         return;
     Carga_Comp(m_nroQuejaComp);
     m_enc1->clear();

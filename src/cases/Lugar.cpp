@@ -410,7 +410,10 @@ void Lugar::Guarda_Click()
     // Below level 2 only a complaint's first place is stored, also when another workstation stored
     // one after this window was filled.
     const Escritura escrito = GuardarLugar(r, m_nroQuejaLugar, UsuarioActual.Nivel < 2);
-    if (escrito == Escritura::Rechazada)
+    // Complaints are never deleted: one missing now was missing when the save was refused.
+    if (escrito == Escritura::Rechazada && !ExisteQueja(m_nroQuejaLugar))
+        AvisarQuejaInexistente();
+    else if (escrito == Escritura::Rechazada)
         MsgBox(QStringLiteral("Los datos del hecho fueron modificados desde otro equipo. Vuelva a abrirlos para ver "
                               "los guardados."),
                Botones::Aceptar, Icono::Informacion);

@@ -6,6 +6,7 @@
 #include "Formularios.h"
 #include "GrillaTabla.h"
 #include "ImprimirSeguimientos.h"
+#include "Quejas.h"
 #include "Seguimientos.h"
 #include "Textos.h"
 #include "Usuarios.h"
@@ -175,8 +176,13 @@ void Seguimiento::Agregar_Click()
         return;
     }
     // The note stays in the box until it is stored, so a failed insert loses nothing.
-    if (!AgregarSeguimiento(m_numero, m_fecha->text(), EscaparComillas(m_seguimiento->toPlainText()),
-                            UsuarioActual.Pid)) {
+    const Escritura escrito =
+        AgregarSeguimiento(m_numero, m_fecha->text(), EscaparComillas(m_seguimiento->toPlainText()), UsuarioActual.Pid);
+    if (escrito == Escritura::Rechazada) {
+        AvisarQuejaInexistente();
+        return;
+    }
+    if (escrito != Escritura::Guardada) {
         MsgBox(QStringLiteral("No se pudo guardar el seguimiento. Intente nuevamente"), Botones::Aceptar,
                Icono::Informacion);
         return;

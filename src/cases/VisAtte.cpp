@@ -329,6 +329,13 @@ void VisAtte::Cargar_Reclamo(qint32 numero)
     Cerrar_Reclamo();
     m_numero = numero;
     m_queja = GetQueja(numero);
+    if (m_queja.pid == -1) {
+        // A number no complaint has is not held: nothing here may write for it.
+        Cerrar_Reclamo();
+        Formulario<PCarga>::Descargar();
+        AvisarQuejaInexistente();
+        return;
+    }
 
     m_estado = numeroDeEstado(EstadoDeResolucion(GetResolucion(numero)));
 

@@ -22,7 +22,8 @@ class VisAtte : public Ventana
 public:
     VisAtte();
 
-    // Loads the complaint and shows the window; callers pass numbers of existing complaints.
+    // Loads the complaint and shows the window. A number without a complaint is told and leaves
+    // the window empty.
     void Cargar_Reclamo(qint32 numero);
     // Empties the window; the case state is left as it was.
     void Cerrar_Reclamo();

@@ -1,6 +1,7 @@
 #include "Comprobantes.h"
 
 #include "Conexion.h"
+#include "Quejas.h"
 #include "Sql.h"
 
 namespace {
@@ -66,11 +67,14 @@ const QString kUltimaClave = QStringLiteral("Select PID from Comprobantes_quejas
 
 } // namespace
 
-bool AgregarComprobante(qint32 nrQueja, const QString& t1, const QString& t2, const QString& t3, qint16 tipo)
+Escritura AgregarComprobante(qint32 nrQueja, const QString& t1, const QString& t2, const QString& t3, qint16 tipo)
 {
-    return InsertarConClaveNueva(kUltimaClave, [&](qint32 clave) {
-               return sqlAgregarComprobante(clave, nrQueja, t1, t2, t3, tipo);
-           }) != -1;
+    return EjecutarTransaccionConClaveNueva(
+        kUltimaClave,
+        [&](qint32 clave) {
+            return QStringList{SqlTurnoDeQueja(nrQueja), sqlAgregarComprobante(clave, nrQueja, t1, t2, t3, tipo)};
+        },
+        GuardiaDeQueja(nrQueja));
 }
 
 QVector<ResultadoFila> AgregarComprobantes(const QVector<FilaComprobantes>& filas)

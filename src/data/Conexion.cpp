@@ -183,14 +183,31 @@ Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error
     return fallaDespues(falla, Intento::Ok, error);
 }
 
+// Statements under way on this thread, which a timer must not interrupt with one of its own.
+thread_local int g_sentenciasEnCurso = 0;
+
+struct SentenciaEnCurso
+{
+    SentenciaEnCurso() { ++g_sentenciasEnCurso; }
+    ~SentenciaEnCurso() { --g_sentenciasEnCurso; }
+    SentenciaEnCurso(const SentenciaEnCurso&) = delete;
+    SentenciaEnCurso& operator=(const SentenciaEnCurso&) = delete;
+};
+
 // Counts a failed attempt; the third ends the program. False when it did.
 bool contarFallo()
 {
+    // The end is told once: a statement failing while its message is up only stops.
+    thread_local bool avisando = false;
     if (++ErroresQuery < 3)
         return true;
+    if (avisando)
+        return false;
+    avisando = true;
     MsgBox(QStringLiteral("Se ha perdido la conexión con el servidor al menos 3 veces. Se cerrará el programa"),
            Botones::Aceptar, Icono::Informacion, QStringLiteral("Error en la conexión"));
     Aplicacion::Terminar();
+    avisando = false;
     return false;
 }
 
@@ -241,6 +258,7 @@ struct Comprobacion
 Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::function<Intento(ErrorEjecucion&)>& intento,
                     ErrorEjecucion* devuelto = nullptr, const Comprobacion& comprobar = {})
 {
+    const SentenciaEnCurso enCurso;
     int ocupada = 0;
     QString pendiente;
     for (;;) {
@@ -418,6 +436,11 @@ bool EjecutarQuery(const QString& sql, bool silencioso)
 void CerrarRs()
 {
     Rs.Close();
+}
+
+bool TemporizadorPuedeConsultar()
+{
+    return !HayCuadroAbierto() && g_sentenciasEnCurso == 0;
 }
 
 Lectura::Lectura(const QString& sql, bool silencioso) : m_ok(EjecutarQuery(sql, silencioso))

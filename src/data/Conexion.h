@@ -73,6 +73,10 @@ extern thread_local qint16 IndiceServidor;
 qint16 Conectar(qint16 indice, qint16 tipo);
 void Reconectar();
 
+// Whether a timer may start a statement now: not while a box of the program is open, nor while
+// another statement is under way (it lets events run while its failure is handled).
+bool TemporizadorPuedeConsultar();
+
 // Runs one statement under the failure policy: count, reconnection after a lost connection,
 // error log, and the end of the program unless silent. An insert whose answer the lost connection
 // took runs again only when its row is not there (SqlFilaGuardada); the same holds for the inserts

@@ -3,6 +3,7 @@
 #include "Aplicacion.h"
 #include "Conexion.h"
 #include "ErrLog.h"
+#include "MotorBD.h"
 #include "Sql.h"
 #include "Textos.h"
 #include "Usuarios.h"
@@ -76,7 +77,9 @@ void EstablecerRelojEquipos(std::function<QDateTime()> reloj)
     g_reloj = std::move(reloj);
 }
 
-void RegistrarMAC(const QString& mac, const QString& pc)
+namespace {
+
+void registrar(const QString& mac, const QString& pc, bool silencioso)
 {
     std::optional<qint32> pid;
     {
@@ -96,7 +99,8 @@ void RegistrarMAC(const QString& mac, const QString& pc)
     const QString version = Aplicacion::VersionTexto();
     if (!pid) {
         InsertarConClaveNueva(
-            QStringLiteral("Select pid from Registros_quejas order by pid desc LIMIT 1"), [&](qint32 k) {
+            QStringLiteral("Select pid from Registros_quejas order by pid desc LIMIT 1"),
+            [&](qint32 k) {
                 return QStringLiteral(
                            "Insert Into Registros_Quejas (PID, MAC, Nombre, Usuario, Fecha, Hora, PC, Version, "
                            "Conectado) values (") +
@@ -105,13 +109,27 @@ void RegistrarMAC(const QString& mac, const QString& pc)
                        QStringLiteral(", ") + SqlEntero(UsuarioActual.Pid) + QStringLiteral(", ") + SqlTexto(fecha) +
                        QStringLiteral(", ") + SqlTexto(hora) + QStringLiteral(", ") + SqlTexto(pc) +
                        QStringLiteral(", ") + SqlTexto(version) + QStringLiteral(", 1 )");
-            });
+            },
+            silencioso);
         return;
     }
     EjecutarQuery(QStringLiteral("Update Registros_Quejas set PC = ") + SqlTexto(pc) + QStringLiteral(", Fecha = ") +
                       SqlTexto(fecha) + QStringLiteral(", Hora = ") + SqlTexto(hora) + QStringLiteral(", Version = ") +
                       SqlTexto(version) + QStringLiteral(", Conectado = 1 where pid = ") + SqlEntero(*pid),
                   true);
+}
+
+} // namespace
+
+void RegistrarMAC(const QString& mac, const QString& pc)
+{
+    registrar(mac, pc, false);
+}
+
+void LatidoMAC(const QString& mac, const QString& pc)
+{
+    const MotorBD::SinEsperaDeBloqueo sinEspera;
+    registrar(mac, pc, true);
 }
 
 void DesconectarMAC(const QString& mac)

@@ -28,6 +28,9 @@ struct RegListaEquipos
 // Registers or refreshes this workstation's row for the logged-in user. Failures go to the
 // error log; the caller goes on.
 void RegistrarMAC(const QString& mac, const QString& pc);
+// The same for the main window's heartbeat, as one attempt that neither waits out another
+// workstation's lock nor asks about it: given up, it is tried again at the next beat.
+void LatidoMAC(const QString& mac, const QString& pc);
 // Marks this workstation's row of the logged-in user disconnected; failures end it quietly.
 void DesconectarMAC(const QString& mac);
 // Every row, connected first, after marking rows silent for more than ten minutes (or not

@@ -19,11 +19,21 @@ namespace {
 
 const QString kSeparador = QStringLiteral(" - - - - - - - - - - - - - - - -");
 
-// Appends the text and closes the file; false when it could not all be written.
+// Appends the whole text or nothing and closes the file; false when it could not all be written.
+// A write a full disk cuts short is taken back, so that the next block never starts inside it.
 bool anexar(const QString& ruta, const QByteArray& texto)
 {
+    static std::mutex cerrojo;
+    const std::lock_guard<std::mutex> guarda(cerrojo);
     QFile f(ruta);
-    return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(texto) == texto.size() && f.flush();
+    // Unbuffered, so that a failed write is seen here and not in a flush the truncation repeats.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const qint64 antes = f.size();
+    if (f.write(texto) == texto.size())
+        return true;
+    f.resize(antes);
+    return false;
 }
 
 // The user hears once per run (per log path, which a run keeps) that the log cannot be written.

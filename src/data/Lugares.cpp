@@ -116,10 +116,13 @@ Escritura GuardarLugar(const RegLugar& lugar, qint32 nroQueja, bool soloElPrimer
                        "Unidad, Det_legajos, Sector) values (") +
             valores.join(QStringLiteral(", ")) + QLatin1Char(')')};
     if (!soloElPrimero)
-        return EjecutarReemplazo(sentencias) ? Escritura::Guardada : Escritura::NoGuardada;
+        return EjecutarReemplazo(sentencias, GuardiaDeQueja(nroQueja));
+    // Read over the complaint's row: a missing complaint gives no row, one without a place a Null.
     return EjecutarReemplazo(
-        sentencias, Guardia{QStringLiteral("Select NroQueja from Lugar_Quejas where NroQueja = ") + SqlEntero(nroQueja),
-                            [] { return Rs.Eof(); }});
+        sentencias, Guardia{QStringLiteral("Select l.NroQueja from Master_Quejas q left join Lugar_Quejas l on "
+                                           "l.NroQueja = q.pid where q.pid = ") +
+                                SqlEntero(nroQueja),
+                            [] { return !Rs.Eof() && Rs.EsNulo(0); }});
 }
 
 void InsertarLugar(const RegLugar& lugar)

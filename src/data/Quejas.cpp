@@ -1,6 +1,7 @@
 #include "Quejas.h"
 
 #include "Conexion.h"
+#include "Dialogos.h"
 #include "Resoluciones.h"
 #include "Sql.h"
 #include "Textos.h"
@@ -252,4 +253,15 @@ Escritura SetDetalleQueja(qint32 pid, const QString& detalleEscapado, EstadoQuej
 QString SqlTurnoDeQueja(qint32 pid)
 {
     return QStringLiteral("Update Master_Quejas set pid = pid where pid = ") + SqlEntero(pid);
+}
+
+Guardia GuardiaDeQueja(qint32 pid)
+{
+    return {QStringLiteral("Select pid from Master_Quejas where pid = ") + SqlEntero(pid), [] { return !Rs.Eof(); }};
+}
+
+void AvisarQuejaInexistente()
+{
+    MsgBox(QStringLiteral("No existe el numero de atención solicitado"), Botones::Aceptar, Icono::Informacion,
+           QStringLiteral("Ostrevia"));
 }

@@ -81,3 +81,8 @@ Escritura SetDetalleQueja(qint32 pid, const QString& detalleEscapado, EstadoQuej
 // take turns on the server instead of colliding or deadlocking. The local file is locked whole
 // by any write anyway.
 QString SqlTurnoDeQueja(qint32 pid);
+// The guard of a write for a complaint that has no other rule: it goes on only while the
+// complaint's row exists, so nothing is stored for a number no complaint has.
+Guardia GuardiaDeQueja(qint32 pid);
+// Tells the user that no complaint has the number asked for or written for.
+void AvisarQuejaInexistente();

@@ -11,18 +11,30 @@
 namespace {
 const QString kUltimaClave = QStringLiteral("Select pid from Resolucion_quejas order by pid desc LIMIT 1");
 
+const QString kColumnasResolucion = QStringLiteral(
+    "Select r.PID, r.Detalle, r.Sancion, r.Monto, r.Fecha, r.Cerrada, r.Usuario, r.Supervisor, r.FechaFin, "
+    "r.Anulado, r.usr_anula from ");
+
 QString sqlResolucion(qint32 pidQueja)
 {
-    return QStringLiteral("Select PID, Detalle, Sancion, Monto, Fecha, Cerrada, Usuario, Supervisor, FechaFin, "
-                          "Anulado, usr_anula from Resolucion_quejas where  IDQueja = ") +
+    return kColumnasResolucion + QStringLiteral("Resolucion_quejas r where  r.IDQueja = ") + SqlEntero(pidQueja);
+}
+
+// The same read for a guard, over the complaint's row: no row at all when the complaint is
+// missing, a row of Nulls when it has no resolution.
+QString sqlResolucionDeQueja(qint32 pidQueja)
+{
+    return kColumnasResolucion +
+           QStringLiteral("Master_Quejas q left join Resolucion_quejas r on r.IDQueja = q.pid where q.pid = ") +
            SqlEntero(pidQueja);
 }
 
-// The row on which Rs stands, read by sqlResolucion; IDQueja -1 when there is none.
+// The row on which Rs stands, read by sqlResolucion or sqlResolucionDeQueja; IDQueja -1 when
+// there is none.
 RegResolucion leerResolucion()
 {
     RegResolucion r = ResolucionVacia();
-    if (Rs.Eof()) {
+    if (Rs.Eof() || Rs.EsNulo(0)) {
         r.IDQueja = -1;
         return r;
     }
@@ -89,13 +101,17 @@ RegResolucion GetResolucion(qint32 pidQueja)
 
 bool GuardarResolucion(RegResolucion& r)
 {
-    return EjecutarTransaccionConClaveNueva(sqlUltimaClavePropia(r), [&](qint32 k) { return sqlGuardar(r, k); }) != -1;
+    return EjecutarTransaccionConClaveNueva(
+               sqlUltimaClavePropia(r), [&](qint32 k) { return sqlGuardar(r, k); }, GuardiaDeQueja(r.IDQueja)) ==
+           Escritura::Guardada;
 }
 
 Escritura GuardarResolucion(RegResolucion& r, const RegResolucion& leida)
 {
     const qint16 nivel = UsuarioActual.Nivel;
-    Guardia guardia{sqlResolucion(r.IDQueja), [&leida, nivel] {
+    Guardia guardia{sqlResolucionDeQueja(r.IDQueja), [&leida, nivel] {
+                        if (Rs.Eof())
+                            return false;
                         const RegResolucion guardada = leerResolucion();
                         return mismaResolucion(guardada, leida) &&
                                (nivel >= 3 || (guardada.Cerrada != 1 && guardada.Anulado != 1));
@@ -106,7 +122,9 @@ Escritura GuardarResolucion(RegResolucion& r, const RegResolucion& leida)
 
 Guardia GuardiaEditable(qint32 pidQueja, EstadoQueja& estado)
 {
-    return {sqlResolucion(pidQueja), [&estado] {
+    return {sqlResolucionDeQueja(pidQueja), [&estado] {
+                if (Rs.Eof())
+                    return false;
                 estado = EstadoDeResolucion(leerResolucion());
                 return estado == EstadoQueja::Editable;
             }};

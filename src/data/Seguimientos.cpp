@@ -33,8 +33,16 @@ RegListaSeguimientos GetSeguimientos(qint32 numero)
     return lista;
 }
 
-bool AgregarSeguimiento(qint32 numero, const QString& fecha, const QString& texto, qint16 usuario)
+Escritura AgregarSeguimiento(qint32 numero, const QString& fecha, const QString& texto, qint16 usuario)
 {
+    {
+        // A complaint's row is never deleted: one found here is there when the insert runs.
+        Lectura queja(QStringLiteral("Select pid from Master_Quejas where pid = ") + SqlEntero(numero));
+        if (!queja.Ok())
+            return Escritura::NoGuardada;
+        if (!queja.HayFila())
+            return Escritura::Rechazada;
+    }
     // Outside the query runner: a failure is neither counted nor logged, so the caller is told.
     return ConClaveNueva(
                QStringLiteral("Select pid from seguimiento_quejas where queja= ") + SqlEntero(numero) +
@@ -46,7 +54,9 @@ bool AgregarSeguimiento(qint32 numero, const QString& fecha, const QString& text
                                    SqlEntero(usuario), SqlFecha(fecha)}
                            .join(QStringLiteral(", ")) +
                        QStringLiteral(")"));
-               }) != -1;
+               }) != -1
+               ? Escritura::Guardada
+               : Escritura::NoGuardada;
 }
 
 void InsertarSeguimiento(const RegSeguimiento& seguimiento)

@@ -34,6 +34,9 @@ QString TituloAplicacion();
 // answered with No/OK (a program without windows must not block).
 Dialogos& Dlg();
 void EstablecerDialogos(std::shared_ptr<Dialogos> dialogos);
+// Whether a box of the program is open now: a timer that fires in its event loop must not start
+// a statement then.
+bool HayCuadroAbierto();
 
 inline Respuesta MsgBox(const QString& texto, Botones botones = Botones::Aceptar, Icono icono = Icono::Ninguno,
                         const QString& titulo = QString())

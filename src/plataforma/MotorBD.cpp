@@ -435,6 +435,28 @@ void EstablecerEsperaBloqueo(int milisegundos)
     g_esperaBloqueo = milisegundos;
 }
 
+namespace {
+
+// The busy timeout of this thread's connection to the local file; nothing on the server.
+void fijarEsperaBloqueo(int milisegundos)
+{
+    QSqlDatabase db = Conexion();
+    if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE"))
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milisegundos));
+}
+
+} // namespace
+
+SinEsperaDeBloqueo::SinEsperaDeBloqueo()
+{
+    fijarEsperaBloqueo(0);
+}
+
+SinEsperaDeBloqueo::~SinEsperaDeBloqueo()
+{
+    fijarEsperaBloqueo(g_esperaBloqueo.loadRelaxed());
+}
+
 QSqlDatabase Conexion()
 {
     if (t_nombre.isEmpty())

@@ -40,6 +40,17 @@ void EstablecerEsquema(const QString& esquema);
 // connections opened afterwards.
 void EstablecerEsperaBloqueo(int milisegundos);
 
+// While one lives, a statement on this thread's local file does not wait for another
+// workstation's lock: a locked file answers busy at once (for a statement that tries again later).
+class SinEsperaDeBloqueo
+{
+public:
+    SinEsperaDeBloqueo();
+    ~SinEsperaDeBloqueo();
+    SinEsperaDeBloqueo(const SinEsperaDeBloqueo&) = delete;
+    SinEsperaDeBloqueo& operator=(const SinEsperaDeBloqueo&) = delete;
+};
+
 // The system's number and text for a failed statement: a lost connection becomes the general
 // failure code, so the query runner reconnects; other errors keep their own.
 ErrorEjecucion Traducir(const class QSqlError& error);

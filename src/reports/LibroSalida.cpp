@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "ErrLog.h"
 #include "Excel.h"
+#include "LibroXlsx.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -50,11 +51,14 @@ void CopiarPlantilla(const QString& plantilla, const QString& destino)
 {
     if (!QFileInfo(plantilla).isFile())
         throw xlsx::CrearErrorLibro(plantilla, QStringLiteral("copiar"), QStringLiteral("el archivo no existe"));
-    if (!QFile::copy(plantilla, destino))
+    QFile origen(plantilla);
+    const bool leida = origen.open(QIODevice::ReadOnly);
+    const QByteArray bytes = leida ? origen.readAll() : QByteArray();
+    if (!leida || origen.error() != QFileDevice::NoError)
         throw xlsx::CrearErrorLibro(destino, QStringLiteral("crear"),
                                     QStringLiteral("no se pudo copiar la plantilla \"%1\"").arg(plantilla));
-    // A template kept read-only must not make its copy read-only.
-    QFile::setPermissions(destino, QFile::permissions(destino) | QFile::WriteOwner);
+    // Written as every workbook is, whole or not at all: a copy cut by a full disk is no workbook.
+    xlsx::Proteger(destino, QStringLiteral("crear"), [&] { xlsx::EscribirArchivo(destino, bytes); });
 }
 
 // The output of an export being made: removed unless it was completely saved.

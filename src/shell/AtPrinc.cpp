@@ -215,6 +215,9 @@ void AtPrinc::RearmarBarras()
 
 void AtPrinc::TmrBarr_Timer()
 {
+    // Not under a box or another statement: the timer stays on and tries again at its next tick.
+    if (!TemporizadorPuedeConsultar())
+        return;
     // The four counts of the period in one statement, shared by the three bars: on a large
     // database each count is a pass over the period.
     const QString hasta = FechaHoy();
@@ -242,8 +245,10 @@ void AtPrinc::ActualizarBarra(int n, const QString& desde, const QString& hasta,
 void AtPrinc::TmrOffLine_Timer()
 {
     // A failed heartbeat is retried at the next tick; the user is not disturbed.
+    if (!TemporizadorPuedeConsultar())
+        return;
     try {
-        RegistrarMAC(MacLocal(), NombrePC());
+        LatidoMAC(MacLocal(), NombrePC());
     } catch (...) {
     }
 }

@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace xlsx {
@@ -637,8 +640,11 @@ void EscribirArchivo(const QString& ruta, const QByteArray& bytes)
     if (!archivo.open(QIODevice::WriteOnly))
         throw Fallo(QStringLiteral("no se puede crear el archivo temporal en la carpeta \"%1\" (%2)")
                         .arg(QDir::toNativeSeparators(info.absolutePath()), archivo.errorString()));
-    if (archivo.write(bytes) != bytes.size()) {
-        const QString error = archivo.errorString();
+    // QSaveFile keeps a small file in its buffer and its commit ignores a failed flush or sync (a
+    // full disk then gets an empty workbook): each step is checked before the rename.
+    if (archivo.write(bytes) != bytes.size() || !archivo.flush() || ::fsync(archivo.handle()) != 0) {
+        const QString error = archivo.error() != QFileDevice::NoError ? archivo.errorString()
+                                                                      : QString::fromLocal8Bit(std::strerror(errno));
         archivo.cancelWriting();
         throw Fallo(QStringLiteral("no se pudo escribir el archivo temporal (%1)").arg(error));
     }

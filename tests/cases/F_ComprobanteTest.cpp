@@ -1,6 +1,7 @@
 #include "F_Comprobante.h"
 
 #include "Comprobantes.h"
+#include "ConsultasDePrueba.h"
 #include "Formularios.h"
 #include "Usuarios.h"
 #include "VentanaDePrueba.h"
@@ -16,7 +17,11 @@
 class F_ComprobanteVentana : public VentanaDePrueba
 {
 protected:
-    void Preparar() override { UsuarioActual.Nivel = 2; }
+    void Preparar() override
+    {
+        UsuarioActual.Nivel = 2;
+        QuejasVacias({5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    }
 
     void cerrar()
     {

@@ -28,6 +28,7 @@ protected:
     void Preparar() override
     {
         UsuarioActual.Nivel = 2;
+        QuejasVacias({1, 20, 21, 22, 30, 31, 40, 41});
         Ejecutar(QStringLiteral("INSERT INTO Empresas_quejas (PID, Detalle, Cuit) VALUES "
                                 "(4, 'Autotransportes del Litoral S.A.', '30-71145820-0')"));
         Ejecutar(QStringLiteral("INSERT INTO Coches_quejas (Pid, interno, Empresa, Asientos, Dominio) VALUES "

@@ -303,6 +303,25 @@ TEST_P(VisAtteVentana, ASaveTheDatabaseDoesNotTakeKeepsWhatWasTyped)
               QStringLiteral("Se reintegra el pasaje"));
 }
 
+TEST_P(VisAtteVentana, ANumberWithoutAComplaintIsToldAndNothingIsWrittenForIt)
+{
+    VisAtte* w = abrir(43);
+    EXPECT_EQ(ultimo().texto, QStringLiteral("No existe el numero de atención solicitado"));
+    EXPECT_EQ(w->NumeroCargado(), 0) << "the number is not held";
+    EXPECT_TRUE(control<QGroupBox>("Carga")->isHidden());
+
+    // Even reached, the vouchers button writes for no complaint.
+    w->Scomp_Click();
+    auto* tipos = Formulario<F_Comprobante>::SiCargado()->findChild<QComboBox*>(QStringLiteral("TipoTicket"));
+    Elegir(tipos, 0);
+    auto* boleto = Formulario<F_Comprobante>::SiCargado()->findChild<QLineEdit*>(QStringLiteral("Boleto"));
+    QTest::keyClicks(boleto, QStringLiteral("B-0043"));
+    QTest::keyClick(boleto, Qt::Key_Return);
+    EXPECT_EQ(boleto->text(), QStringLiteral("B-0043")) << "what was typed stays";
+    EXPECT_EQ(ultimo().texto, QStringLiteral("No existe el numero de atención solicitado"));
+    EXPECT_EQ(LeerEntero(QStringLiteral("SELECT COUNT(*) FROM Comprobantes_quejas")), 0);
+}
+
 TEST_P(VisAtteVentana, NumberCaptionPadsToSixDigitsAndShowsLongerNumbersInFull)
 {
     Ejecutar(QStringLiteral("INSERT INTO Master_Quejas (pid, Apellido) VALUES (1234567, 'Ruiz')"));

@@ -23,6 +23,8 @@ int filas(const QString& donde)
 
 class VoucherData : public BaseDePrueba
 {
+protected:
+    void Preparar() override { QuejasVacias({1, 2, 3, 4, 5, 6, 7, 10, 11}); }
 };
 
 TEST_P(VoucherData, AComplaintWithoutVouchersYieldsKindZeroAndAnEmptyList)

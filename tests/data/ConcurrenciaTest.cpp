@@ -49,7 +49,8 @@ TEST_P(ConcurrentWriters, FourWorkstationsRegisteringComplaintsAtOnceAllSucceed)
         for (int i = 0; i < kPorPuesto; ++i) {
             const qint32 n = AgregarQueja(q);
             devueltos[h] << n;
-            if (n < 1 || !AgregarSeguimiento(n, QStringLiteral("01/01/2024"), QStringLiteral("s%1").arg(h), 1))
+            if (n < 1 || AgregarSeguimiento(n, QStringLiteral("01/01/2024"), QStringLiteral("s%1").arg(h), 1) !=
+                             Escritura::Guardada)
                 ++fallas.rechazos;
             AgregarComprobante(n, QStringLiteral("B-%1").arg(n), QString(), QString(), 1);
         }
@@ -83,11 +84,13 @@ TEST_P(ConcurrentWriters, FourWorkstationsRegisteringComplaintsAtOnceAllSucceed)
 
 TEST_P(ConcurrentWriters, FourWorkstationsAddingFollowUpsToOneComplaintAllSucceed)
 {
+    QuejasVacias({1});
     constexpr int kPorPuesto = 60;
     Fallas fallas;
     EnHilos(kPuestos, [&](int h) {
         for (int i = 0; i < kPorPuesto; ++i)
-            if (!AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("h%1").arg(h), 1))
+            if (AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("h%1").arg(h), 1) !=
+                Escritura::Guardada)
                 ++fallas.rechazos;
     });
     EXPECT_EQ(fallas.rechazos, 0);
@@ -246,6 +249,7 @@ TEST_P(LocalBloqueada, ALockThatOutlastsTheWaitAsksAndGivingUpEndsNothing)
 {
     MotorBD::EstablecerEsperaBloqueo(50);
     Reconectar();
+    QuejasVacias({5});
     RegLugar vigente = LugarVacio();
     vigente.Legajos = QStringLiteral("vigente");
     ASSERT_TRUE(GuardarLugar(vigente, 5));
@@ -318,8 +322,9 @@ TEST_P(LocalBloqueada, EveryWriterAsksOnceAfterTheSameWaitAndNoStoresNothing)
         {"new complaint", [&] { return AgregarQueja(q) != -1; }},
         {"field edit", [&] { return SetCampoQueja(5, 8, tipeado) == Escritura::Guardada; }},
         {"place", [&] { return GuardarLugar(l, 5); }},
-        {"voucher", [&] { return AgregarComprobante(5, tipeado, QString(), QString(), 1); }},
-        {"follow-up", [&] { return AgregarSeguimiento(5, QStringLiteral("01/01/2024"), tipeado, 1); }},
+        {"voucher", [&] { return AgregarComprobante(5, tipeado, QString(), QString(), 1) == Escritura::Guardada; }},
+        {"follow-up",
+         [&] { return AgregarSeguimiento(5, QStringLiteral("01/01/2024"), tipeado, 1) == Escritura::Guardada; }},
         {"resolution", [&] { return GuardarResolucion(r); }},
         {"import batch", [&] { return InsertarSeguimientos({s}).value(0).guardada; }},
     };

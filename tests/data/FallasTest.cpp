@@ -117,13 +117,15 @@ protected:
                  return GuardarLugar(l, 5, true) == Escritura::Guardada;
              },
              "SELECT NroQueja, Legajos, Fecha FROM Lugar_Quejas"},
-            {"voucher add", queja, [] { return AgregarComprobante(5, kTipeado, QString(), QString(), 1); },
+            {"voucher add", queja,
+             [] { return AgregarComprobante(5, kTipeado, QString(), QString(), 1) == Escritura::Guardada; },
              "SELECT PID, T1, Tipo, NrQueja FROM Comprobantes_Quejas ORDER BY PID"},
             {"voucher edit", comprobante, [] { return ModificarComprobante(QStringLiteral("B-1"), 1, 5, kTipeado); },
              "SELECT PID, T1, Tipo, NrQueja FROM Comprobantes_Quejas ORDER BY PID"},
             {"voucher delete", comprobante, [] { return ModificarComprobante(QStringLiteral("B-1"), 1, 5, QString()); },
              "SELECT PID, T1, Tipo, NrQueja FROM Comprobantes_Quejas ORDER BY PID"},
-            {"follow-up", queja, [] { return AgregarSeguimiento(5, QStringLiteral("05/03/2024"), kTipeado, 5); },
+            {"follow-up", queja,
+             [] { return AgregarSeguimiento(5, QStringLiteral("05/03/2024"), kTipeado, 5) == Escritura::Guardada; },
              "SELECT Pid, Queja, Detalle, Usuario, Fecha FROM Seguimiento_quejas ORDER BY Pid"},
             {"resolution", queja,
              [] {
@@ -174,7 +176,7 @@ protected:
              "SELECT Categoria, Motivo FROM RelCatMov_Quejas ORDER BY Categoria, Motivo"},
             {"heartbeat", equipo,
              [] {
-                 RegistrarMAC(QStringLiteral("00:1B:A0:05:FF:0A"), QStringLiteral("PUESTO-07"));
+                 LatidoMAC(QStringLiteral("00:1B:A0:05:FF:0A"), QStringLiteral("PUESTO-07"));
                  return true;
              },
              "SELECT PID, MAC, PC, Fecha, Hora, Conectado FROM Registros_Quejas ORDER BY PID", true},

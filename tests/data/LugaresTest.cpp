@@ -87,6 +87,7 @@ TEST_P(LugaresDatos, AnImportedRowReadsBackWithTipoComprobZero)
 
 TEST_P(LugaresDatos, ASecondSaveReplacesTheRowAndKeepsTheImportOnlyColumns)
 {
+    QuejasVacias({5, 6});
     RegLugar importado = lugarDeAgencia();
     importado.NroQueja = 5;
     importado.Det_legajos = QStringLiteral("Chofer Gómez");
@@ -121,6 +122,7 @@ TEST_P(LugaresDatos, ASecondSaveReplacesTheRowAndKeepsTheImportOnlyColumns)
 
 TEST_P(LugaresDatos, AFailureInTheMiddleOfASaveKeepsTheOldRow)
 {
+    QuejasVacias({8});
     RegLugar viejo = lugarDeAgencia();
     viejo.NroQueja = 8;
     viejo.Det_legajos = QStringLiteral("Chofer");

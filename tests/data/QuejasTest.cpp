@@ -1,6 +1,11 @@
 #include "Quejas.h"
 #include "BaseDePrueba.h"
+#include "Comprobantes.h"
 #include "Conexion.h"
+#include "ConsultasDePrueba.h"
+#include "Lugares.h"
+#include "Resoluciones.h"
+#include "Seguimientos.h"
 #include "Sql.h"
 #include "Textos.h"
 #include "Usuarios.h"
@@ -205,6 +210,40 @@ TEST_P(ComplaintStore, EachSetterChangesOnlyItsColumnsOfItsComplaint)
     EXPECT_EQ(rb.motivo, 3);
     EXPECT_EQ(rb.Empresa.PID, 4);
     EXPECT_EQ(rb.tipo_queja, 2);
+}
+
+TEST_P(ComplaintStore, WritesForANumberWithoutAComplaintStoreNothingAndAreRefused)
+{
+    FilaQueja(5, QStringLiteral("01/01/2024"), QStringLiteral("Otra"), QString(), QString());
+    constexpr qint32 kSinQueja = 6;
+    const QString tipeado = QStringLiteral("Tipeado");
+    RegLugar l = LugarVacio();
+    l.Fecha = QStringLiteral("01/01/2024");
+    l.Legajos = tipeado;
+    RegResolucion r = ResolucionVacia();
+    r.IDQueja = kSinQueja;
+    r.Detalle = tipeado;
+    const RegResolucion leida = GetResolucion(kSinQueja);
+    const std::pair<const char*, std::function<Escritura()>> escritores[] = {
+        {"voucher", [&] { return AgregarComprobante(kSinQueja, tipeado, QString(), QString(), 1); }},
+        {"follow-up", [&] { return AgregarSeguimiento(kSinQueja, QStringLiteral("01/01/2024"), tipeado, 1); }},
+        {"first place", [&] { return GuardarLugar(l, kSinQueja, true); }},
+        {"place", [&] { return GuardarLugar(l, kSinQueja, false); }},
+        {"resolution", [&] { return GuardarResolucion(r, leida); }},
+        {"field edit", [&] { return SetCampoQueja(kSinQueja, 8, tipeado); }},
+        {"detail edit", [&] { return SetDetalleQueja(kSinQueja, tipeado); }},
+    };
+    for (const auto& [nombre, guardar] : escritores)
+        EXPECT_EQ(guardar(), Escritura::Rechazada) << nombre;
+    EXPECT_FALSE(GuardarLugar(l, kSinQueja)) << "place, told as a yes or no";
+    EXPECT_FALSE(GuardarResolucion(r)) << "resolution, told as a yes or no";
+
+    for (const char* tabla : {"Lugar_Quejas", "Comprobantes_Quejas", "Seguimiento_quejas", "Resolucion_quejas"})
+        EXPECT_EQ(LeerEntero(QStringLiteral("Select COUNT(*) from %1").arg(QLatin1String(tabla))), 0) << tabla;
+    EXPECT_EQ(LeerEntero(QStringLiteral("Select COUNT(*) from Master_Quejas")), 1);
+    EXPECT_EQ(ErroresQuery, 0) << "a refusal is no failed statement";
+    EXPECT_EQ(entorno->terminaciones, 0);
+    EXPECT_FALSE(Rs.Abierto());
 }
 
 INSTANCIAR_EN_MOTORES(ComplaintStore);

@@ -37,7 +37,11 @@ RegResolucion importada(qint32 queja, const QString& detalle, qint16 cerrada)
 class ResolucionesDatos : public BaseDePrueba
 {
 protected:
-    void Preparar() override { UsuarioActual.Pid = 7; }
+    void Preparar() override
+    {
+        UsuarioActual.Pid = 7;
+        QuejasVacias({40, 41});
+    }
 };
 
 TEST_P(ResolucionesDatos, AComplaintWithoutAResolutionReadsAsEditable)
@@ -195,6 +199,7 @@ TEST_P(ResolucionesDatos, AFailedSaveKeepsTheOldResolution)
 TEST_P(ResolucionesDatos, SavesFromTwoWorkstationsAtOnceKeepOneRowPerComplaint)
 {
     constexpr int kPorHilo = 40;
+    QuejasVacias({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009});
     std::atomic<int> fallas{0};
     EnHilos(2, [&](int h) {
         for (int i = 0; i < kPorHilo; ++i) {

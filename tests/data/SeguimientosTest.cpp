@@ -50,22 +50,24 @@ class FollowUpData : public BaseDePrueba
 
 TEST_P(FollowUpData, WindowFollowUpsAreNumberedPerComplaint)
 {
-    ASSERT_TRUE(AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("uno"), 1));
-    ASSERT_TRUE(AgregarSeguimiento(1, QStringLiteral("02/01/2024"), QStringLiteral("dos"), 1));
-    ASSERT_TRUE(AgregarSeguimiento(2, QStringLiteral("02/01/2024"), QStringLiteral("otra"), 1));
+    QuejasVacias({1, 2});
+    ASSERT_EQ(AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("uno"), 1), Escritura::Guardada);
+    ASSERT_EQ(AgregarSeguimiento(1, QStringLiteral("02/01/2024"), QStringLiteral("dos"), 1), Escritura::Guardada);
+    ASSERT_EQ(AgregarSeguimiento(2, QStringLiteral("02/01/2024"), QStringLiteral("otra"), 1), Escritura::Guardada);
     EXPECT_EQ(numeros(1), (QVector<qint32>{1, 2}));
     EXPECT_EQ(numeros(2), QVector<qint32>{1}) << "the first of a complaint is 1 even with others present";
 }
 
 TEST_P(FollowUpData, ImportedFollowUpsAreNumberedAcrossTheTableAndTheWindowContinuesFromThem)
 {
+    QuejasVacias({4, 5});
     InsertarSeguimiento(importado(3, QStringLiteral("a")));
     EXPECT_EQ(numeros(3), QVector<qint32>{1}) << "an empty table starts at 1";
-    ASSERT_TRUE(AgregarSeguimiento(5, QStringLiteral("01/01/2024"), QStringLiteral("b"), 1));
-    ASSERT_TRUE(AgregarSeguimiento(5, QStringLiteral("01/01/2024"), QStringLiteral("c"), 1));
+    ASSERT_EQ(AgregarSeguimiento(5, QStringLiteral("01/01/2024"), QStringLiteral("b"), 1), Escritura::Guardada);
+    ASSERT_EQ(AgregarSeguimiento(5, QStringLiteral("01/01/2024"), QStringLiteral("c"), 1), Escritura::Guardada);
     InsertarSeguimiento(importado(4, QStringLiteral("d")));
     EXPECT_EQ(numeros(4), QVector<qint32>{3}) << "highest of the whole table plus one";
-    ASSERT_TRUE(AgregarSeguimiento(4, QStringLiteral("01/01/2024"), QStringLiteral("e"), 1));
+    ASSERT_EQ(AgregarSeguimiento(4, QStringLiteral("01/01/2024"), QStringLiteral("e"), 1), Escritura::Guardada);
     EXPECT_EQ(numeros(4), (QVector<qint32>{3, 4}));
 
     ASSERT_TRUE(EjecutarQuery(QStringLiteral("Select ApYNom, Usuario, Detalle from Seguimiento_quejas where Queja = 4 "
@@ -80,9 +82,10 @@ TEST_P(FollowUpData, ImportedFollowUpsAreNumberedAcrossTheTableAndTheWindowConti
 TEST_P(FollowUpData, TheListComesNewestFirstWithTheClaimantsName)
 {
     const qint32 q = complaint(QStringLiteral("Pérez"), QStringLiteral("Ana"));
-    ASSERT_TRUE(
-        AgregarSeguimiento(q, QStringLiteral("05/03/2026"), EscaparComillas(QStringLiteral("llamó a l'oficina")), 7));
-    ASSERT_TRUE(AgregarSeguimiento(q, QStringLiteral("6/3/2026"), QStringLiteral("segundo"), 8));
+    ASSERT_EQ(
+        AgregarSeguimiento(q, QStringLiteral("05/03/2026"), EscaparComillas(QStringLiteral("llamó a l'oficina")), 7),
+        Escritura::Guardada);
+    ASSERT_EQ(AgregarSeguimiento(q, QStringLiteral("6/3/2026"), QStringLiteral("segundo"), 8), Escritura::Guardada);
 
     const RegListaSeguimientos l = GetSeguimientos(q);
     EXPECT_EQ(l.Queja, q);
@@ -120,10 +123,11 @@ TEST_P(FollowUpData, ANumberWithoutAComplaintGivesAnEmptyListAndAnEmptyClaimant)
 
 TEST_P(FollowUpData, AFailedWindowInsertIsReportedButNeitherCountedNorLogged)
 {
+    QuejasVacias({1});
     // Reads still work, inserts fail: the table stands behind a view that takes no rows.
     Ejecutar(QStringLiteral("ALTER TABLE Seguimiento_quejas RENAME TO Seguimiento_guardado"));
     Ejecutar(QStringLiteral("CREATE VIEW Seguimiento_quejas AS SELECT DISTINCT * FROM Seguimiento_guardado"));
-    EXPECT_FALSE(AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("ab"), 1));
+    EXPECT_EQ(AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("ab"), 1), Escritura::NoGuardada);
     EXPECT_EQ(ErroresQuery, 0);
     EXPECT_TRUE(entorno->errLog().isEmpty());
     EXPECT_EQ(entorno->terminaciones, 0);
@@ -131,7 +135,8 @@ TEST_P(FollowUpData, AFailedWindowInsertIsReportedButNeitherCountedNorLogged)
     EXPECT_TRUE(numeros(1).isEmpty());
     Ejecutar(QStringLiteral("DROP VIEW Seguimiento_quejas"));
     Ejecutar(QStringLiteral("ALTER TABLE Seguimiento_guardado RENAME TO Seguimiento_quejas"));
-    EXPECT_TRUE(AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("ok"), 1)) << "nothing left open";
+    EXPECT_EQ(AgregarSeguimiento(1, QStringLiteral("01/01/2024"), QStringLiteral("ok"), 1), Escritura::Guardada)
+        << "nothing left open";
 }
 
 INSTANCIAR_EN_MOTORES(FollowUpData);

@@ -126,7 +126,7 @@ TEST_P(TextosEntrantes, HostileTextsThroughEveryWriterAreStoredCleanedAndEndNoth
     EXPECT_EQ(GetComprobantes(900).Items[0].Texto, g + QStringLiteral("!"));
 
     // Follow-ups from the window and from the import.
-    EXPECT_TRUE(AgregarSeguimiento(n, QStringLiteral("03/01/2024"), EscaparComillas(t), 7));
+    EXPECT_TRUE((AgregarSeguimiento(n, QStringLiteral("03/01/2024"), EscaparComillas(t), 7) == Escritura::Guardada));
     RegSeguimiento s = SeguimientoVacio();
     s.Queja = 900;
     s.ApYNom = t;

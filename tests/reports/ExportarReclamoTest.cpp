@@ -1,5 +1,6 @@
 #include "ExportarReclamo.h"
 
+#include "CarpetaLlena.h"
 #include "ConsultasDePrueba.h"
 #include "ExportarEstadisticas.h"
 #include "Formularios.h"
@@ -235,6 +236,45 @@ TEST_P(ExportacionReclamo, FailuresAreToldLoggedAndLeaveNoWorkbookBehind)
     EXPECT_TRUE(QDir(temp()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(grilla.Visible()) << "the grid is shown again after a failure too";
     EXPECT_TRUE(libros.rutas.isEmpty());
+}
+
+TEST_P(ExportacionReclamo, OnANearlyFullTempFolderAWorkbookIsWholeAndShownOrToldAndGone)
+{
+    ASSERT_TRUE(CopiarPlantillas(entorno->carpeta(), {"mse.xlsx", "imd.xlsx", "irf.xlsx"}));
+    GrillaMemoria seguimientos(2, 3);
+    seguimientos.SetTextMatrix(1, 0, QStringLiteral("Se llamó al pasajero"));
+    GrillaMemoria estadistica(2, 2);
+    estadistica.SetTextMatrix(1, 0, QStringLiteral("Demora"));
+    const std::pair<const char*, std::function<QString()>> exportaciones[] = {
+        {"case sheet", [] { return ExportarReclamo(42); }},
+        {"follow-ups", [&] { return ImprimirSeguimientos(42, QStringLiteral("Gómez, Lucía"), seguimientos); }},
+        {"statistics", [&] { return ExportarEstadisticas(estadistica, QString(), QString()); }},
+        {"detailed report",
+         [] {
+             return ReporteDetallado(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"), [] { return true; });
+         }},
+    };
+    for (const qint64 libre : {0, 8 * 1024}) {
+        CarpetaLlena llena(temp(), libre);
+        if (!llena.Montada())
+            GTEST_SKIP() << llena.Motivo().toStdString();
+        for (const auto& [nombre, exportar] : exportaciones) {
+            SCOPED_TRACE(std::string(nombre) + ", free bytes " + std::to_string(libre));
+            const int cuadros = mostrados().size();
+            libros.rutas.clear();
+            const QString ruta = exportar();
+            if (!ruta.isEmpty()) {
+                EXPECT_EQ(libros.rutas, QStringList{ruta});
+                EXPECT_NO_THROW(xlsx::LectorHoja{ruta}) << "a workbook shown is whole";
+                QFile::remove(ruta);
+                continue;
+            }
+            ASSERT_EQ(mostrados().size(), cuadros + 1) << "a workbook not written whole is told";
+            EXPECT_TRUE(ultimo().texto.startsWith(QStringLiteral("No se pudo"))) << ultimo().texto.toStdString();
+            EXPECT_TRUE(libros.rutas.isEmpty()) << "and not shown";
+            EXPECT_EQ(llena.Archivos(), QStringList()) << "nor left behind";
+        }
+    }
 }
 
 TEST_P(ExportacionReclamo, WorkbooksOfOneSecondTakeNumberedNamesAndNoneIsOverwritten)

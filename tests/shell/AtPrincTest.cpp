@@ -9,8 +9,8 @@
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
 #include "DetallesL.h"
-#include "FUsuarios.h"
 #include "FResolucion.h"
+#include "FUsuarios.h"
 #include "F_Abrir.h"
 #include "FechasPeriodo.h"
 #include "Formularios.h"
@@ -30,12 +30,16 @@
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -442,6 +446,79 @@ TEST_P(PruebaAtPrinc, TimerTicksRunWhileAnotherWindowsListFills)
     EXPECT_EQ(conectado(), QStringLiteral("1 PUESTO-07"));
     EXPECT_EQ(entorno->terminaciones, 0);
     EXPECT_EQ(ErroresQuery, 0);
+}
+
+// A question is up (a window's, or another statement's about a lock): the timers' ticks in its
+// event loop start no statement, and the timers try again at their next tick.
+TEST_P(PruebaAtPrinc, TimersStartNoStatementWhileABoxIsUpAndTryAgainAtTheirNextTick)
+{
+    queja(1, 0, 1);
+    AtPrinc* w = principalQuieta();
+    w->TmrBarr()->start();
+    bool latio = false;
+    entorno->dialogos->mientrasAbierto = [&] {
+        if (std::exchange(latio, true))
+            return;
+        w->TmrBarr_Timer();
+        w->TmrOffLine_Timer();
+    };
+    MsgBox(QStringLiteral("Desea modificarlo?"), Botones::SiNo, Icono::Ninguno, QStringLiteral("Modificar?"));
+    entorno->dialogos->mientrasAbierto = nullptr;
+    ASSERT_TRUE(latio);
+    EXPECT_EQ(conectado(), QStringLiteral("none"));
+    EXPECT_EQ(barra(w, "BV1")->Maximo(), 100) << "the bars as loaded";
+    EXPECT_TRUE(w->TmrBarr()->isActive());
+
+    w->TmrBarr_Timer();
+    w->TmrOffLine_Timer();
+    EXPECT_EQ(conectado(), QStringLiteral("1 PUESTO-07"));
+    EXPECT_EQ(barra(w, "BV1")->Maximo(), 1);
+    EXPECT_FALSE(w->TmrBarr()->isActive());
+}
+
+namespace {
+
+// Stands in for the engine's busy timeout on this thread's connection: each wait for another
+// program's lock counts one round and is given up at once.
+int rondaOcupada(void* rondas, int vecesEnEstaEspera)
+{
+    if (vecesEnEstaEspera == 0)
+        ++*static_cast<int*>(rondas);
+    return 0;
+}
+
+} // namespace
+
+TEST_P(PruebaAtPrinc, TheHeartbeatNeverWaitsOutAnotherProgramsLockAndBeatsAgainAfterIt)
+{
+    if (esPostgres())
+        GTEST_SKIP() << "another program's lock on the local file";
+    AtPrinc* w = principalQuieta();
+    w->TmrOffLine_Timer();
+    Ejecutar(QStringLiteral("UPDATE Registros_Quejas SET Conectado = 0"));
+    int rondas = 0;
+    const QVariant h = MotorBD::Conexion().driver()->handle();
+    ASSERT_STREQ(h.typeName(), "sqlite3*");
+    sqlite3_busy_handler(*static_cast<sqlite3* const*>(h.data()), rondaOcupada, &rondas);
+    {
+        // A backup or a report tool holding the file.
+        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-programa"));
+        otro.setDatabaseName(MotorBD::RutaArchivoLocal());
+        ASSERT_TRUE(otro.open());
+        ASSERT_TRUE(QSqlQuery(otro).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        w->TmrOffLine_Timer();
+        QSqlQuery(otro).exec(QStringLiteral("COMMIT"));
+        otro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otro-programa"));
+    EXPECT_EQ(rondas, 0) << "the heartbeat gives up at once";
+    EXPECT_TRUE(mostrados().isEmpty()) << "and asks nothing";
+    EXPECT_EQ(ErroresQuery, 0);
+    EXPECT_EQ(entorno->terminaciones, 0);
+    EXPECT_EQ(conectado(), QStringLiteral("0 PUESTO-07"));
+
+    w->TmrOffLine_Timer();
+    EXPECT_EQ(conectado(), QStringLiteral("1 PUESTO-07")) << "the next beat";
 }
 
 TEST_P(PruebaAtPrinc, WindowsThatReadAtLoadOpenWhileAnotherWindowsListFills)

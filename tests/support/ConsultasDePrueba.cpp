@@ -132,6 +132,12 @@ void FilaQueja(qint32 pid, const QString& fecha, const QString& apellido, const 
              QStringLiteral(", 0, 0, 0, 0, 5, '')"));
 }
 
+void QuejasVacias(std::initializer_list<qint32> pids)
+{
+    for (qint32 pid : pids)
+        FilaQueja(pid, QStringLiteral("01/01/2024"), QString(), QString(), QString());
+}
+
 void FilaResolucion(qint32 pid, qint32 idQueja, int cerrada, int anulado)
 {
     Ejecutar(QStringLiteral("INSERT INTO Resolucion_quejas (PID, IDQueja, Cerrada, Anulado) VALUES (%1, %2, %3, %4)")

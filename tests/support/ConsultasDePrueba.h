@@ -35,6 +35,8 @@ void FilaPar(qint16 categoria, qint16 causa);
 // A complaint received at 10:15:00 by user 5, every code 0 and no detail.
 void FilaQueja(qint32 pid, const QString& fecha, const QString& apellido, const QString& nombres, const QString& dni,
                const QString& nrLib = QString(), const QString& nroQueja = QString());
+// Bare complaints with these numbers (the same defaults, no name): what rows hang from.
+void QuejasVacias(std::initializer_list<qint32> pids);
 // A resolution row with only its state: closed and annulled flags.
 void FilaResolucion(qint32 pid, qint32 idQueja, int cerrada, int anulado = 0);
 

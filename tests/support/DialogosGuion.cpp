@@ -3,6 +3,8 @@
 Respuesta DialogosGuion::MsgBox(const QString& texto, Botones botones, Icono icono, const QString& titulo)
 {
     mostrados.append(CuadroMostrado{texto, botones, icono, titulo});
+    if (mientrasAbierto)
+        mientrasAbierto();
     if (!m_respuestas.isEmpty())
         return m_respuestas.dequeue();
     return botones == Botones::SiNo || botones == Botones::SiNoCancelar ? Respuesta::No : Respuesta::Aceptar;
@@ -12,6 +14,8 @@ QString DialogosGuion::InputBox(const QString& texto, const QString& titulo, con
 {
     mostrados.append(CuadroMostrado{texto, Botones::AceptarCancelar, Icono::Ninguno, titulo});
     porDefecto.append(porDefectoDado);
+    if (mientrasAbierto)
+        mientrasAbierto();
     return m_textos.isEmpty() ? QString() : m_textos.dequeue();
 }
 

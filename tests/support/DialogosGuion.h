@@ -5,6 +5,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 // Dialogs for tests: answers from a queue (OK, or No for yes/no boxes, when it runs dry)
@@ -19,6 +20,8 @@ public:
     void Escribir(const QString& texto) { m_textos.enqueue(texto); }
 
     QVector<CuadroMostrado> mostrados;
+    // Runs while each box is up, as the window events of its event loop (a timer's tick) would.
+    std::function<void()> mientrasAbierto;
     // The default text of each input box shown.
     QStringList porDefecto;
 
