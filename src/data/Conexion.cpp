@@ -669,6 +669,8 @@ public:
         for (ResultadoFila& r : m_resultados)
             r = ResultadoFila();
         SinClave.clear();
+        Comprobacion.clear();
+        m_conClave = m_sinClave = Guardada();
         if (!ejecutar(MotorBD::InicioEscritura()))
             return m_fallo;
         m_claveLeida = false;
@@ -681,6 +683,8 @@ public:
         }
         if (!ejecutar(QStringLiteral("COMMIT"))) {
             deshacer();
+            if (m_fallo == Pasada::Perdida)
+                Comprobacion = comprobacion();
             return m_fallo;
         }
         return Pasada::Hecha;
@@ -690,6 +694,9 @@ public:
     QString sql;
     // The rows refused for want of a key, logged once the batch is stored.
     QVector<int> SinClave;
+    // After a connection lost at the commit, the read that finds whether the batch landed; "" when
+    // nothing of it can be looked for.
+    QString Comprobacion;
 
 private:
     // A statement of the pass itself, never a refusal of a row. A read leaves its rows in Rs.
@@ -708,6 +715,22 @@ private:
         ErrorEjecucion e;
         intentar(QStringLiteral("ROLLBACK"), e);
         Rs.Close();
+    }
+
+    // The transaction is atomic, so one stored row's insert tells. Built only after a loss, from
+    // the row kept for it: one that took keys, as content alone may match an older row.
+    QString comprobacion() const
+    {
+        for (const Guardada& g : {m_conClave, m_sinClave}) {
+            if (g.fila < 0)
+                continue;
+            for (const QString& s : m_filas[g.fila].armar(g.clave)) {
+                const QString leida = SqlFilaGuardada(s);
+                if (!leida.isEmpty())
+                    return leida;
+            }
+        }
+        return QString();
     }
 
     bool leerClave(qint64& clave)
@@ -750,6 +773,9 @@ private:
             }
             if (r == Intento::Ok) {
                 m_resultados[i].guardada = true;
+                Guardada& g = f.claves > 0 ? m_conClave : m_sinClave;
+                if (g.fila < 0)
+                    g = {i, static_cast<qint32>(m_clave)};
                 m_clave += f.claves;
                 break;
             }
@@ -787,12 +813,21 @@ private:
         return Pasada::Hecha;
     }
 
+    // A row stored by the pass and the first key it took.
+    struct Guardada
+    {
+        int fila = -1;
+        qint32 clave = 0;
+    };
+
     const QVector<FilaLote>& m_filas;
     const QString& m_sqlClave;
     QVector<ResultadoFila>& m_resultados;
     Pasada m_fallo = Pasada::Fallo;
     qint64 m_clave = 0;
     bool m_claveLeida = false;
+    Guardada m_conClave;
+    Guardada m_sinClave;
 };
 
 } // namespace
@@ -805,13 +840,23 @@ QVector<ResultadoFila> EjecutarFilas(const QVector<FilaLote>& filas, const QStri
     PasadaLote pasada(filas, sqlUltimaClave, resultados);
     bool conPuntos = false;
     int ocupada = 0;
+    // Set after a connection lost at the commit: the batch is written again only if it did not land.
+    QString pendiente;
     for (;;) {
         if (Rs.Abierto()) {
             pasada.error = errorObjetoAbierto();
             pasada.sql = QStringLiteral("BEGIN");
             break;
         }
-        const Pasada p = pasada.Correr(conPuntos);
+        Pasada p = Pasada::Hecha;
+        bool guardada = false;
+        if (!pendiente.isEmpty() && comprobarGuardada(pendiente, false, guardada, pasada.error) != Intento::Ok) {
+            pasada.sql = pendiente;
+            p = pasadaFallida(pasada.error);
+        } else if (!guardada) {
+            pendiente.clear();
+            p = pasada.Correr(conPuntos);
+        }
         if (p == Pasada::Hecha) {
             for (int i : pasada.SinClave)
                 BloqueSentencia(resultados[i].error, sqlUltimaClave);
@@ -829,11 +874,12 @@ QVector<ResultadoFila> EjecutarFilas(const QVector<FilaLote>& filas, const QStri
                 continue;
             break;
         }
-        // Lost or failed as a whole: no row of this pass was kept.
+        // Lost or failed as a whole: no row of this pass was kept, unless it was lost at its commit.
         if (!contarFallo())
             break;
         if (p == Pasada::Perdida) {
             Reconectar();
+            pendiente = pasada.Comprobacion;
             continue;
         }
         BloqueSentencia(pasada.error, pasada.sql);

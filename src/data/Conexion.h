@@ -219,9 +219,11 @@ struct ResultadoFila
 // (sqlUltimaClave) and handed out in order; a key another workstation took meanwhile moves the
 // row to the next free one, and a row whose keys would pass the top of the 32-bit range is
 // refused and logged (Desbordamiento) while the others go on. A lost connection is reopened under
-// the usual count and the whole batch written again, since the transaction went with it. A locked
-// local file is waited out and asked about as under EjecutarQuery; given up, no row is stored.
-// Nothing may yield meanwhile.
+// the usual count and the whole batch written again, since the transaction went with it; lost at
+// the commit, the batch is first looked for by one stored row's insert (SqlFilaGuardada, a row that
+// took keys preferred) and written again only when it did not land. A locked local file is waited
+// out and asked about as under EjecutarQuery; given up, no row is stored. Nothing may yield
+// meanwhile.
 QVector<ResultadoFila> EjecutarFilas(const QVector<FilaLote>& filas, const QString& sqlUltimaClave = QString());
 
 // A batched write of one row per record: armar(record, first key) gives the row's statements.

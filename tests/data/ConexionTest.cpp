@@ -588,4 +588,42 @@ TEST_P(EscriturasPorLotes, ALostConnectionWritesTheWholeBatchAgain)
     EXPECT_EQ(entorno->terminaciones, 0);
 }
 
+TEST_P(EscriturasPorLotes, ABatchWhoseConnectionWasLostIsStoredOnceAndToldStored)
+{
+    // Lost at the commit, the batch may have landed before its answer was lost; lost earlier, the
+    // transaction went with the connection.
+    const struct
+    {
+        const char* nombre;
+        const char* sentencia;
+        Falla falla;
+    } casos[] = {
+        {"answer of the commit lost", "COMMIT", Falla::RespuestaPerdida},
+        {"lost before the commit ran", "COMMIT", Falla::ConexionPerdida},
+        {"lost after a row's insert", "'b'", Falla::RespuestaPerdida},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM Tipos_Quejas"));
+        ErroresQuery = 0;
+        bool ocurrida = false;
+        EstablecerFallas([&](const QString& sentencia) {
+            if (ocurrida || !sentencia.contains(QLatin1String(c.sentencia)))
+                return Falla::Ninguna;
+            ocurrida = true;
+            return c.falla;
+        });
+        const QVector<ResultadoFila> r = EjecutarFilas({fila({"a"}), fila({"b", "c"}), fila({"d"})}, ultimaClave());
+        EstablecerFallas(nullptr);
+        EXPECT_TRUE(ocurrida);
+        ASSERT_EQ(r.size(), 3);
+        EXPECT_TRUE(r[0].guardada && r[1].guardada && r[2].guardada);
+        EXPECT_EQ(tipos().join(QLatin1Char(' ')).toStdString(), "1:a 2:b 3:c 4:d") << "stored once";
+        EXPECT_EQ(ErroresQuery, 1) << "the lost attempt counts";
+        EXPECT_EQ(entorno->terminaciones, 0);
+        EXPECT_TRUE(mostrados().isEmpty());
+        EXPECT_FALSE(Rs.Abierto());
+    }
+}
+
 INSTANCIAR_EN_MOTORES(EscriturasPorLotes);
