@@ -4,27 +4,12 @@
 #include "Conexion.h"
 #include "ErrLog.h"
 #include "MotorBD.h"
+#include "Reloj.h"
 #include "Sql.h"
 #include "Textos.h"
 #include "Usuarios.h"
 
 namespace {
-
-std::function<QDateTime()> g_reloj;
-
-QDateTime ahora()
-{
-    return g_reloj ? g_reloj() : QDateTime::currentDateTime();
-}
-
-QString textoFecha(const QDateTime& momento)
-{
-    return momento.date().toString(QStringLiteral("dd/MM/yyyy"));
-}
-QString textoHora(const QDateTime& momento)
-{
-    return momento.time().toString(QStringLiteral("HH:mm:ss"));
-}
 
 // A time of day as stored ("H:MM:SS", seconds optional); invalid when it is not one.
 QTime leerHora(const QString& texto)
@@ -55,7 +40,7 @@ ErrorEjecucion errorObjetoCerrado()
 // time that cannot be read leaves the row as it is.
 bool estaVencido(const RegEquipo& e, const QDateTime& momento)
 {
-    if (e.Fecha != textoFecha(momento))
+    if (e.Fecha != TextoFecha(momento.date()))
         return true;
     const QTime hora = leerHora(e.Hora);
     if (!hora.isValid())
@@ -71,11 +56,6 @@ void borrarRegistro(qint32 pid)
 }
 
 } // namespace
-
-void EstablecerRelojEquipos(std::function<QDateTime()> reloj)
-{
-    g_reloj = std::move(reloj);
-}
 
 namespace {
 
@@ -93,9 +73,9 @@ void registrar(const QString& mac, const QString& pc, bool silencioso)
         if (propia.HayFila())
             pid = Rs.Entero32(0);
     }
-    const QDateTime momento = ahora();
-    const QString fecha = textoFecha(momento);
-    const QString hora = textoHora(momento);
+    const QDateTime momento = Reloj::Ahora();
+    const QString fecha = TextoFecha(momento.date());
+    const QString hora = TextoHora(momento.time());
     const QString version = Aplicacion::VersionTexto();
     if (!pid) {
         InsertarConClaveNueva(
@@ -162,7 +142,7 @@ RegListaEquipos GetRegistrosDepurados()
                             });
     lista.Ultimo = static_cast<qint16>(lista.Items.size() - 1);
 
-    const QDateTime momento = ahora();
+    const QDateTime momento = Reloj::Ahora();
     for (RegEquipo& e : lista.Items) {
         if (e.Conectado == QLatin1String("1") && estaVencido(e, momento)) {
             e.Conectado = QStringLiteral("0");

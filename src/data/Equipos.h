@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QVector>
-#include <functional>
 
 // One row of the workstation registry, identified by (MAC, Usuario).
 struct RegEquipo
@@ -37,6 +35,3 @@ void DesconectarMAC(const QString& mac);
 // seen today) disconnected and purging old disconnected rows. Rows purged by this call are
 // still in the returned list.
 RegListaEquipos GetRegistrosDepurados();
-
-// The clock of the registry (local date and time); tests set it, nullptr restores the real one.
-void EstablecerRelojEquipos(std::function<QDateTime()> reloj);

@@ -153,13 +153,14 @@ RegQueja GetQueja(qint32 pid)
     return q;
 }
 
+QString SqlQuejaExiste(qint32 pid)
+{
+    return QStringLiteral("Select pid from Master_Quejas where pid = ") + SqlEntero(pid);
+}
+
 qint32 ExisteQueja(qint32 pid)
 {
-    return Lectura(QStringLiteral("Select pid from Master_Quejas where pid = ") + SqlEntero(pid) +
-                   QStringLiteral(" LIMIT 1"))
-                   .HayFila()
-               ? pid
-               : 0;
+    return Lectura(SqlQuejaExiste(pid)).HayFila() ? pid : 0;
 }
 
 namespace {
@@ -257,7 +258,7 @@ QString SqlTurnoDeQueja(qint32 pid)
 
 Guardia GuardiaDeQueja(qint32 pid)
 {
-    return {QStringLiteral("Select pid from Master_Quejas where pid = ") + SqlEntero(pid), [] { return !Rs.Eof(); }};
+    return {SqlQuejaExiste(pid), [] { return !Rs.Eof(); }};
 }
 
 void AvisarQuejaInexistente()

@@ -49,6 +49,8 @@ void InsertarQueja(const RegQueja& queja);
 RegQueja GetQueja(qint32 pid);
 // The number when a complaint has it, else 0.
 qint32 ExisteQueja(qint32 pid);
+// The read that finds the complaint's row: one row when it exists.
+QString SqlQuejaExiste(qint32 pid);
 
 // The imports' batched forms (see EjecutarFilas): each row is stored or refused alone, a refusal
 // only logged. Imported complaints under their own numbers:

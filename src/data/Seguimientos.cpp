@@ -1,6 +1,7 @@
 #include "Seguimientos.h"
 
 #include "Conexion.h"
+#include "Quejas.h"
 #include "Sql.h"
 #include "Textos.h"
 
@@ -37,7 +38,7 @@ Escritura AgregarSeguimiento(qint32 numero, const QString& fecha, const QString&
 {
     {
         // A complaint's row is never deleted: one found here is there when the insert runs.
-        Lectura queja(QStringLiteral("Select pid from Master_Quejas where pid = ") + SqlEntero(numero));
+        Lectura queja(SqlQuejaExiste(numero));
         if (!queja.Ok())
             return Escritura::NoGuardada;
         if (!queja.HayFila())

@@ -5,6 +5,7 @@
 #include "ErrLog.h"
 #include "Excel.h"
 #include "LibroXlsx.h"
+#include "Reloj.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,15 +17,9 @@ namespace LibroSalida {
 
 namespace {
 
-std::function<QDateTime()>& Reloj()
-{
-    static std::function<QDateTime()> reloj;
-    return reloj;
-}
-
 QString Sello()
 {
-    const QDateTime ahora = Reloj() ? Reloj()() : QDateTime::currentDateTime();
+    const QDateTime ahora = Reloj::Ahora();
     return ahora.toString(QStringLiteral("yyyyMMdd")) + ahora.toString(QStringLiteral("hhmmss"));
 }
 
@@ -124,11 +119,6 @@ void InformarFallo(const QString& etiqueta, const ErrorEjecucion& error)
 {
     MsgBox(error.descripcion, Botones::Aceptar, Icono::Informacion);
     EscribirErrLog(etiqueta, error);
-}
-
-void EstablecerReloj(std::function<QDateTime()> reloj)
-{
-    Reloj() = std::move(reloj);
 }
 
 } // namespace LibroSalida

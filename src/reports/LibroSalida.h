@@ -2,7 +2,6 @@
 
 #include "ErrorEjecucion.h"
 
-#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -31,9 +30,5 @@ void EscribirTexto(HojaExcel& hoja, const QString& celda, const QString& texto);
 
 // Tells the user (the error's text names the step and the file), then logs it under the step label.
 void InformarFallo(const QString& etiqueta, const ErrorEjecucion& error);
-
-// The clock the names are stamped by (local date and time); tests set it, an empty function
-// restores the real one.
-void EstablecerReloj(std::function<QDateTime()> reloj);
 
 } // namespace LibroSalida

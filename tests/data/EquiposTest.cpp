@@ -3,6 +3,7 @@
 #include "BaseDePrueba.h"
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
+#include "Reloj.h"
 #include "Sql.h"
 #include "Usuarios.h"
 
@@ -53,14 +54,14 @@ protected:
     }
     void TearDown() override
     {
-        EstablecerRelojEquipos(nullptr);
+        Reloj::EstablecerReloj(nullptr);
         BaseDePrueba::TearDown();
     }
 
     void fijarHora(QTime hora, QDate dia = QDate(2024, 3, 15))
     {
         const QDateTime momento(dia, hora);
-        EstablecerRelojEquipos([momento] { return momento; });
+        Reloj::EstablecerReloj([momento] { return momento; });
     }
 
     const QString hoy = QStringLiteral("15/03/2024");

@@ -6,6 +6,7 @@
 #include "Equipos.h"
 #include "Lugares.h"
 #include "Quejas.h"
+#include "Reloj.h"
 #include "Resoluciones.h"
 #include "Seguimientos.h"
 #include "Usuarios.h"
@@ -47,14 +48,14 @@ protected:
         UsuarioActual.Nivel = 3;
         UsuarioActual.Apellido = QStringLiteral("Pérez");
         UsuarioActual.Nombres = QStringLiteral("Ana");
-        EstablecerRelojEquipos([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+        Reloj::EstablecerReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
         if (!esPostgres())
             MotorBD::EstablecerEsperaBloqueo(20);
     }
     void TearDown() override
     {
         EstablecerFallas(nullptr);
-        EstablecerRelojEquipos(nullptr);
+        Reloj::EstablecerReloj(nullptr);
         MotorBD::EstablecerEsperaBloqueo(10000);
         BaseDePrueba::TearDown();
     }

@@ -11,6 +11,7 @@
 #include "LibroSalida.h"
 #include "LibrosDePrueba.h"
 #include "PCarga.h"
+#include "Reloj.h"
 #include "ReporteDetallado.h"
 #include "VentanaDePrueba.h"
 
@@ -287,7 +288,7 @@ TEST_P(ExportacionReclamo, WorkbooksOfOneSecondTakeNumberedNamesAndNoneIsOverwri
     GrillaMemoria estadistica(2, 2);
     estadistica.SetTextMatrix(1, 0, QStringLiteral("Demora"));
 
-    LibroSalida::EstablecerReloj([] { return QDateTime(QDate(2025, 3, 14), QTime(9, 35, 7)); });
+    Reloj::EstablecerReloj([] { return QDateTime(QDate(2025, 3, 14), QTime(9, 35, 7)); });
     QStringList rutas;
     for (qint32 n : {42, 50, 51, 52, 53, 54, 55})
         rutas << ExportarReclamo(n);
@@ -295,7 +296,7 @@ TEST_P(ExportacionReclamo, WorkbooksOfOneSecondTakeNumberedNamesAndNoneIsOverwri
     rutas << ExportarEstadisticas(estadistica, QString(), QString());
     for (int i = 0; i < 2; ++i)
         rutas << ReporteDetallado(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"), [] { return true; });
-    LibroSalida::EstablecerReloj({});
+    Reloj::EstablecerReloj({});
 
     QStringList nombres;
     for (const QString& ruta : rutas)

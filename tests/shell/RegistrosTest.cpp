@@ -8,6 +8,7 @@
 #include "Equipos.h"
 #include "Formularios.h"
 #include "Red.h"
+#include "Reloj.h"
 #include "Sql.h"
 #include "VentanaDePrueba.h"
 
@@ -133,11 +134,11 @@ protected:
     void Preparar() override
     {
         ahora = QDateTime(QDate(2024, 3, 15), QTime(12, 0, 0));
-        EstablecerRelojEquipos([this] { return ahora; });
+        Reloj::EstablecerReloj([this] { return ahora; });
     }
     void TearDown() override
     {
-        EstablecerRelojEquipos(nullptr);
+        Reloj::EstablecerReloj(nullptr);
         VentanaDePrueba::TearDown();
     }
 
