@@ -1,6 +1,11 @@
 #include "PCarga.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+
+namespace {
+int g_retenciones = 0;
+}
 
 PCarga::PCarga()
 {
@@ -54,4 +59,30 @@ void PCarga::descripcionb(const QString& texto)
 void PCarga::Form_Load()
 {
     ApagarPrincipal(Apagado::Carga);
+}
+
+void PCarga::closeEvent(QCloseEvent* evento)
+{
+    // The import goes on whatever the user does: closed, the window would only come back at the
+    // import's next progress point.
+    if (evento->spontaneous() && RetencionDeCarga::Activa()) {
+        evento->ignore();
+        return;
+    }
+    Ventana::closeEvent(evento);
+}
+
+RetencionDeCarga::RetencionDeCarga()
+{
+    ++g_retenciones;
+}
+
+RetencionDeCarga::~RetencionDeCarga()
+{
+    --g_retenciones;
+}
+
+bool RetencionDeCarga::Activa()
+{
+    return g_retenciones > 0;
 }

@@ -13,13 +13,45 @@ namespace {
 // How long after a show a placement by the window manager is still checked.
 constexpr int kEsperaUbicacion = 1000;
 
-// The windows keeping the main window off, and how long each keeps it.
-QHash<const Ventana*, Ventana::Apagado>& apagadores()
+// The windows (and the work that is no window) keeping the main window off, and how long each
+// keeps it.
+QHash<const void*, Ventana::Apagado>& apagadores()
 {
-    static QHash<const Ventana*, Ventana::Apagado> h;
+    static QHash<const void*, Ventana::Apagado> h;
     return h;
 }
+
+void apagar(const void* quien, Ventana::Apagado apagado)
+{
+    apagadores().insert(quien, apagado);
+    VentanaPrincipal::Habilitar(false);
+}
+
+void devolver(const void* quien)
+{
+    auto& h = apagadores();
+    const auto propio = h.constFind(quien);
+    if (propio == h.cend())
+        return;
+    const Ventana::Apagado apagado = *propio;
+    h.erase(propio);
+    if (apagado == Ventana::Apagado::Carga)
+        h.removeIf([](const auto& par) { return par.value() == Ventana::Apagado::HastaUnaCarga; });
+    // An entry form or the follow-ups still open keep it off, whatever closed meanwhile.
+    if (h.isEmpty())
+        VentanaPrincipal::Habilitar(true);
+}
 } // namespace
+
+RetencionPrincipal::RetencionPrincipal()
+{
+    apagar(this, Ventana::Apagado::HastaDescargar);
+}
+
+RetencionPrincipal::~RetencionPrincipal()
+{
+    devolver(this);
+}
 
 Ventana::Ventana(QWidget* padre) : QWidget(padre) {}
 
@@ -52,23 +84,12 @@ void Ventana::ApagarPrincipal(Apagado apagado)
     // A load that yielded may find its window already closed: the main window stays on.
     if (m_descargada)
         return;
-    apagadores().insert(this, apagado);
-    VentanaPrincipal::Habilitar(false);
+    apagar(this, apagado);
 }
 
 void Ventana::devolverPrincipal()
 {
-    auto& h = apagadores();
-    const auto propio = h.constFind(this);
-    if (propio == h.cend())
-        return;
-    const Apagado apagado = *propio;
-    h.erase(propio);
-    if (apagado == Apagado::Carga)
-        h.removeIf([](const auto& par) { return par.value() == Apagado::HastaUnaCarga; });
-    // An entry form or the follow-ups still open keep it off, whatever closed meanwhile.
-    if (h.isEmpty())
-        VentanaPrincipal::Habilitar(true);
+    devolver(this);
 }
 
 void Ventana::closeEvent(QCloseEvent* evento)

@@ -48,3 +48,14 @@ private:
 
 // A window asked for again comes up as it is: shown, restored if minimised, raised and active.
 void TraerAlFrente(QWidget* ventana);
+
+// Keeps the main window off while it lives, as a window that holds the user does, for work that
+// is no window of its own; the progress window's unload does not end it.
+class RetencionPrincipal
+{
+public:
+    RetencionPrincipal();
+    ~RetencionPrincipal();
+    RetencionPrincipal(const RetencionPrincipal&) = delete;
+    RetencionPrincipal& operator=(const RetencionPrincipal&) = delete;
+};

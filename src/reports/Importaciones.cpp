@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -435,6 +436,7 @@ template <typename T> void correrSolo(const QString& ruta, const QString& textoT
 {
     if (Importacion::EnCurso())
         return;
+    RetencionDeCarga retencion;
     T importacion(ruta);
     if (importacion.Correr(textoTrabajando.isEmpty() ? QString() : QStringLiteral("Abriendo excel"), textoTrabajando))
         Formulario<PCarga>::Descargar();
@@ -446,7 +448,11 @@ void ImportarNovedades(const QString& ruta)
 {
     if (Importacion::EnCurso())
         return;
+    // Taken by the first stage that runs and kept to the chain's end, the later stages' questions
+    // included.
+    std::optional<RetencionDeCarga> retencion;
     if (Preguntar(QStringLiteral("Proceder con la importación de novedades?"), QStringLiteral("Importar Novedades"))) {
+        retencion.emplace();
         Novedades n(ruta);
         if (!n.Correr(QStringLiteral("Abriendo excel - Etapa 1/3"), QStringLiteral("Importando Novedades - Etapa 1/3")))
             return;
@@ -458,8 +464,10 @@ void ImportarLugares(const QString& ruta)
 {
     if (Importacion::EnCurso())
         return;
+    std::optional<RetencionDeCarga> retencion;
     if (Preguntar(QStringLiteral("Proceder con la importación de Lugares?"),
                   QStringLiteral("Importar Lugares y fechas"))) {
+        retencion.emplace();
         Lugares l(ruta);
         if (!l.Correr(QStringLiteral("Abriendo excel - Etapa 2/3"), QStringLiteral("Importando Lugares - Etapa 2/3")))
             return;
@@ -471,8 +479,10 @@ void ImportarResoluciones(const QString& ruta)
 {
     if (Importacion::EnCurso())
         return;
+    std::optional<RetencionDeCarga> retencion;
     if (Preguntar(QStringLiteral("Proceder con la importación de resoluciones?"),
                   QStringLiteral("Importar Resoluciones"))) {
+        retencion.emplace();
         Resoluciones r(ruta);
         if (!r.Correr(QStringLiteral("Abriendo excel - Etapa 3/3"),
                       QStringLiteral("Importando Resoluciones - Etapa 3/3")))

@@ -47,6 +47,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -409,7 +410,23 @@ void AtPrinc::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    // A close that arrives while this one runs (the logout lets events run and may ask) does
+    // nothing. Qt would take it for this one and take the window off the screen before the login
+    // window is back, and the program would end with no window left.
+    if (QWindow* ventana = windowHandle())
+        ventana->installEventFilter(this);
+    m_cerrando = true;
     Ventana::closeEvent(evento);
+    m_cerrando = false;
+}
+
+bool AtPrinc::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (m_cerrando && evento->type() == QEvent::Close && objeto == windowHandle()) {
+        evento->ignore();
+        return true;
+    }
+    return Ventana::eventFilter(objeto, evento);
 }
 
 // Every way out is the logout; it is cancelled only while the resolution window stays open.

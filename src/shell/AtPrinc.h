@@ -52,6 +52,7 @@ protected:
     bool Form_QueryUnload() override;
     void Form_Unload() override;
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void ActualizarBarra(int n, const QString& desde, const QString& hasta, const RegConteoEstados& conteos);
@@ -91,6 +92,8 @@ private:
         RegConteoEstados conteos;
     };
     std::optional<ConteoDeCarga> m_conteoDeCarga;
+    // From a close's start to its end, the logout included.
+    bool m_cerrando = false;
 };
 
 // The logout: unloads the user's windows in a fixed order and shows the login window again.

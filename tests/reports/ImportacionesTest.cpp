@@ -6,6 +6,8 @@
 #include "ConsultasDePrueba.h"
 #include "Formularios.h"
 #include "LibrosDeImportacion.h"
+#include "LibrosDePrueba.h"
+#include "Login.h"
 #include "Lugares.h"
 #include "MuestrasXlsx.h"
 #include "PCarga.h"
@@ -13,12 +15,14 @@
 #include "Resoluciones.h"
 #include "Seguimientos.h"
 #include "VentanaDePrueba.h"
+#include "VisAtte.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 
 // The imports of the legacy workbooks, on both engines, with workbooks written by another program.
@@ -631,6 +635,75 @@ TEST_P(Importaciones, TheMenuImportsTheWorkbooksBesideTheProgram)
     EXPECT_EQ(GetSeguimientos(1).Items.size(), 1);
     EXPECT_TRUE(w->isEnabled()) << "the main window is back on";
     comunesAlFinal();
+}
+
+// "Cargando" is one window for every caller: while an import runs, others show and unload it (an
+// export from an open case window) or the window manager closes it; the main window stays off,
+// ignores its close and comes on only when the import is over.
+TEST_P(Importaciones, TheMainWindowStaysOffForTheWholeImportWhateverBecomesOfCargando)
+{
+    ASSERT_TRUE(CopiarPlantillas(entorno->carpeta(), {"iac.xlsx"}));
+    complaints({900});
+    FilasLibro filas;
+    for (int f = 2; f <= 61; ++f)
+        filas[f] = {{"A", Nu(f)}, {"B", Tx("Sosa Ana")}, {"R", Tx("Rosario")}, {"AD", Tx("Reintegro")}};
+    EscribirLibro(imp(), filas);
+    LibrosMostrados libros;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> casos = {
+        {"the window manager closes Cargando",
+         [] {
+             CerrarComoElSistema(Formulario<PCarga>::SiCargado());
+             EXPECT_TRUE(Formulario<PCarga>::Cargado()) << "its close does nothing while an import runs";
+         }},
+        {"an export from the open case window",
+         [] {
+             Pulsar<VisAtte>("Imprimir_Atte");
+             EXPECT_FALSE(Formulario<PCarga>::Cargado()) << "the export unloaded Cargando";
+         }},
+    };
+    for (const auto& [caso, suceso] : casos) {
+        Ejecutar(QStringLiteral("DELETE FROM Master_Quejas WHERE pid <> 900"));
+        Ejecutar(QStringLiteral("DELETE FROM Lugar_Quejas"));
+        Ejecutar(QStringLiteral("DELETE FROM Resolucion_quejas"));
+        QPointer<AtPrinc> w = principalQuieta();
+        Formulario<VisAtte>::Obtener()->Cargar_Reclamo(900);
+        ASSERT_TRUE(w->isEnabled()) << caso;
+
+        // At the import's first yield the event happens, and the user then closes the main window;
+        // at every yield after it the main window is looked at.
+        bool ocurrio = false;
+        bool encendida = false;
+        QTimer espia;
+        QObject::connect(&espia, &QTimer::timeout, [&] {
+            if (!Formulario<PCarga>::Cargado() && !ocurrio)
+                return;
+            if (!ocurrio) {
+                ocurrio = true;
+                suceso();
+                if (w)
+                    CerrarComoElSistema(w);
+            }
+            encendida = encendida || !w || w->isEnabled();
+        });
+        espia.start(0);
+        responder({true, true, true});
+        w->findChild<QAction*>(QStringLiteral("ImpP1"))->trigger();
+        espia.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(ocurrio) << caso;
+        EXPECT_FALSE(encendida) << caso << ": the main window came on during the import";
+        ASSERT_TRUE(w) << caso << ": the main window's close logged out during the import";
+        EXPECT_FALSE(Formulario<Login>::Cargado()) << caso;
+        EXPECT_TRUE(w->isEnabled()) << caso << ": on again once the import is over";
+        EXPECT_EQ(contar("Master_Quejas"), 61) << caso;
+        EXPECT_EQ(contar("Lugar_Quejas"), 60) << caso;
+        EXPECT_EQ(contar("Resolucion_quejas"), 60) << caso;
+        comunesAlFinal();
+        DescargarVentanas();
+    }
+    EXPECT_EQ(libros.rutas.size(), 1);
 }
 
 INSTANCIAR_EN_MOTORES(Importaciones);

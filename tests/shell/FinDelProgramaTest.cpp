@@ -1,7 +1,9 @@
 #include "AtPrinc.h"
 #include "Config.h"
 #include "Configurar.h"
+#include "ConsultasDePrueba.h"
 #include "DialogosQt.h"
+#include "FResolucion.h"
 #include "F_Nuevo.h"
 #include "Formularios.h"
 #include "Inicio.h"
@@ -9,12 +11,14 @@
 #include "PCarga.h"
 #include "VentanaDePrueba.h"
 #include "VersionSistema.h"
+#include "VisAtte.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -204,6 +208,49 @@ TEST_P(FinDeSesion, TheWindowManagersCloseOfTheMainWindowWaitsWhileItIsSwitchedO
     EXPECT_TRUE(CorrerHastaElFin(10000));
     EXPECT_TRUE(cerradoPorElUsuario) << "the program ended with the main window";
     EXPECT_TRUE(loginTrasLaSesion);
+}
+
+// Two closes of the main window in quick succession: the second arrives while the first one's
+// logout runs (it lets events run; it asks the resolution window's question) and does nothing.
+// The login window comes back, and only its close ends the program.
+TEST_P(FinDeSesion, ASecondCloseOfTheMainWindowDuringTheLogoutDoesNothing)
+{
+    Ejecutar(QStringLiteral("INSERT INTO Master_Quejas (pid, Apellido, Nombres) VALUES (42, 'Gómez', 'Lucía')"));
+    for (const bool enLaPregunta : {false, true}) {
+        const char* caso = enLaPregunta ? "during the question" : "while the logout lets events run";
+        QPointer<AtPrinc> principal = principalQuieta();
+        const auto otroCierre = [&principal] {
+            if (principal && principal->windowHandle())
+                CerrarComoElSistema(principal);
+        };
+        if (enLaPregunta) {
+            Formulario<VisAtte>::Obtener()->Cargar_Reclamo(42);
+            Pulsar<VisAtte>("Resolucion");
+            ControlDe<FResolucion, QPlainTextEdit>("Detalle")->setPlainText(QStringLiteral("Pasajero compensado"));
+            entorno->dialogos->mientrasAbierto = otroCierre;
+            entorno->dialogos->Responder(Respuesta::No);
+        }
+        bool loginTrasLaSesion = false;
+        bool cerradoPorElUsuario = false;
+        QTimer::singleShot(0, [&] {
+            // Queued behind the first: it comes at the logout's first yield.
+            if (!enLaPregunta)
+                QTimer::singleShot(0, otroCierre);
+            CerrarComoElSistema(principal);
+            QTimer::singleShot(100, [&] {
+                Login* login = Formulario<Login>::SiCargado();
+                loginTrasLaSesion = !principal && login && login->isVisible();
+                cerradoPorElUsuario = true;
+                if (login)
+                    CerrarComoElSistema(login);
+            });
+        });
+        EXPECT_TRUE(CorrerHastaElFin(10000)) << caso;
+        entorno->dialogos->mientrasAbierto = nullptr;
+        EXPECT_TRUE(cerradoPorElUsuario) << caso << ": the program ended with the main window";
+        EXPECT_TRUE(loginTrasLaSesion) << caso;
+        DescargarVentanas();
+    }
 }
 
 INSTANCIAR_EN_MOTORES(FinDeSesion);
