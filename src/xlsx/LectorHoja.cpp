@@ -77,12 +77,28 @@ bool Excede(std::string_view utf8)
     return unidades > kMaximoCaracteresCelda;
 }
 
+std::string NombreCelda(uint32_t fila, uint32_t columna)
+{
+    return TextoCelda(Celda{int(fila), int(columna)});
+}
+
 Fallo CeldaLarga(uint32_t fila, uint32_t columna)
 {
-    const std::string celda = TextoCelda(Celda{int(fila), int(columna)});
+    const std::string celda = NombreCelda(fila, columna);
     return Fallo("la celda " + celda + " (fila " + std::to_string(fila) + ", columna " +
                  celda.substr(0, celda.find_first_of("0123456789")) +
                  ") tiene más de 32.767 caracteres, lo más que admite una celda");
+}
+
+Fallo EscapeProhibido(const std::string& donde, const std::string& escape)
+{
+    return Fallo(donde + " tiene un escape de un carácter que XML no admite (" + escape + ")");
+}
+
+// Which copy a spreadsheet program would show depends on the program: neither is taken.
+Fallo CeldaRepetida(uint32_t fila, uint32_t columna)
+{
+    return Fallo("la hoja tiene la celda " + NombreCelda(fila, columna) + " dos veces");
 }
 
 LectorXml::Fuente FuenteDe(Paquete::Flujo& flujo)
@@ -98,6 +114,7 @@ struct LectorHoja::Impl
     std::shared_ptr<const Paquete> paquete;
     QString nombre;
     bool fechas1904 = false;
+    bool recalcular = false;
     std::vector<bool> fechas;
     std::string textos;
     std::vector<uint64_t> inicioTextos;
@@ -118,6 +135,7 @@ void LectorHoja::Impl::Cargar()
 {
     const PartesLibro partes = LocalizarPartes(*paquete);
     fechas1904 = partes.fechas1904;
+    recalcular = partes.recalcular;
     if (!partes.estilos.empty()) {
         const std::string xml = paquete->Leer(partes.estilos, kMaximoParteChica);
         const Estilos estilos(&xml);
@@ -171,7 +189,9 @@ void LectorHoja::Impl::LeerTextos(const std::string& parte)
             --fonetica;
         } else if (n == "si" && enSi) {
             enSi = false;
-            DesescaparTexto(actual);
+            const std::string prohibido = DesescaparTexto(actual);
+            if (!prohibido.empty())
+                throw EscapeProhibido("la parte " + parte, prohibido);
             if (larga || Excede(actual)) {
                 textosLargos.push_back(uint32_t(inicioTextos.size() - 1));
                 actual.clear();
@@ -205,7 +225,9 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
     LectorXml x(FuenteDe(*flujo), parte);
     bool enDatos = false, enCelda = false, enV = false, enT = false, enIs = false, formula = false, conValor = false;
     int fonetica = 0;
-    uint32_t fila = 0, columna = 0;
+    uint32_t fila = 0, columna = 0, filaPrevia = 0, columnaPrevia = 0;
+    // Whether the row's number is known: every cell of the row must then be in it.
+    bool filaFija = false;
     Registro r{};
     std::string tipo, valor, texto;
     for (;;) {
@@ -239,6 +261,7 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
             } else if (n == "row") {
                 const auto ref = x.Atributo("r");
                 fila = ref ? Entero(*ref, 0) : fila + 1;
+                filaFija = ref.has_value();
                 if (fila < 1 || fila > uint32_t(kMaximoFilas))
                     throw Fallo("la hoja tiene una fila fuera de los límites (" + std::to_string(fila) + ")");
                 columna = 0;
@@ -249,15 +272,27 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
                     if (!celda)
                         throw Fallo("la hoja tiene una referencia de celda no válida (" +
                                     std::string(ref->substr(0, 20)) + ")");
+                    if (filaFija && uint32_t(celda->fila) != fila)
+                        throw Fallo("la hoja tiene la celda " + TextoCelda(*celda) + " en la fila " +
+                                    std::to_string(fila));
                     fila = uint32_t(celda->fila);
                     columna = uint32_t(celda->columna);
                 } else if (++columna > uint32_t(kMaximoColumnas) || fila == 0) {
                     throw Fallo(std::string("la hoja tiene una celda fuera de los límites"));
                 }
+                filaFija = true;
+                if (fila == filaPrevia && columna == columnaPrevia)
+                    throw CeldaRepetida(fila, columna);
+                filaPrevia = fila;
+                columnaPrevia = columna;
                 tipo = x.Atributo("t").value_or("n");
                 r.fila = fila;
                 r.columna = uint16_t(columna);
                 r.estilo = Entero(x.Atributo("s").value_or(""), 0);
+                // Style 0 is the default one, which a workbook without styles holds too.
+                if (r.estilo != 0 && r.estilo >= fechas.size())
+                    throw Fallo("la celda " + NombreCelda(fila, columna) + " remite a un estilo que no existe (" +
+                                std::to_string(r.estilo) + ")");
                 enCelda = true;
                 formula = conValor = false;
                 fonetica = 0;
@@ -286,35 +321,41 @@ void LectorHoja::Impl::LeerHoja(const std::string& parte)
         } else if (n == "c") {
             enCelda = enV = enT = enIs = false;
             if (tipo == "inlineStr") {
-                DesescaparTexto(texto);
+                const std::string prohibido = DesescaparTexto(texto);
+                if (!prohibido.empty())
+                    throw EscapeProhibido("la celda " + NombreCelda(fila, columna), prohibido);
                 if (Excede(texto))
                     throw CeldaLarga(fila, columna);
                 if (!texto.empty()) {
                     r.tipo = 'i';
                     Agregar(r, texto);
                 }
+            } else if (formula && (recalcular || (valor.empty() && (!conValor || tipo != "str")))) {
+                // A formula never calculated has no value to give, and says so when it is read.
+                // Only a text formula's value may be empty (""). A workbook to be recalculated on
+                // load keeps what its writer put in place of the values (often 0 for each).
+                r.tipo = 'f';
+                Agregar(r, {});
             } else if (valor.empty()) {
-                // No value: an empty cell, perhaps formatted; a formula never calculated has
-                // none to give, and says so when it is read. Only a text formula's value may be
-                // empty ("").
-                if (formula && (!conValor || tipo != "str")) {
-                    r.tipo = 'f';
-                    Agregar(r, {});
-                }
+                // No value: an empty cell, perhaps formatted.
             } else if (tipo == "s") {
                 r.tipo = 's';
                 r.pos = Entero(valor, 0);
                 if (r.pos + 1 >= inicioTextos.size())
-                    throw Fallo("la celda " + TextoCelda(Celda{int(fila), int(columna)}) +
+                    throw Fallo("la celda " + NombreCelda(fila, columna) +
                                 " remite a un texto compartido que no existe");
                 if (!textosLargos.empty() &&
                     std::binary_search(textosLargos.begin(), textosLargos.end(), uint32_t(r.pos)))
                     throw CeldaLarga(fila, columna);
                 Agregar(r, {});
             } else {
-                if (valor.size() > kMaximoCaracteresCelda) {
+                // Only texts (a formula's, an error's) are escaped.
+                const bool escapado = (tipo == "str" || tipo == "e") && valor.find("_x") != std::string::npos;
+                if (escapado || valor.size() > kMaximoCaracteresCelda) {
                     std::string desescapado = valor;
-                    DesescaparTexto(desescapado);
+                    const std::string prohibido = DesescaparTexto(desescapado);
+                    if (escapado && !prohibido.empty())
+                        throw EscapeProhibido("la celda " + NombreCelda(fila, columna), prohibido);
                     if (Excede(desescapado))
                         throw CeldaLarga(fila, columna);
                 }
@@ -330,18 +371,12 @@ void LectorHoja::Impl::Ordenar()
     auto antes = [](const Registro& a, const Registro& b) {
         return a.fila != b.fila ? a.fila < b.fila : a.columna < b.columna;
     };
-    if (!std::is_sorted(celdas.begin(), celdas.end(), antes)) {
-        std::stable_sort(celdas.begin(), celdas.end(), antes);
-        // A cell written twice: the later one holds, as it would for the spreadsheet's loader.
-        std::vector<Registro> unicas;
-        unicas.reserve(celdas.size());
-        for (const Registro& c : celdas) {
-            if (!unicas.empty() && !antes(unicas.back(), c))
-                unicas.back() = c;
-            else
-                unicas.push_back(c);
-        }
-        celdas.swap(unicas);
+    auto fuera = [&](const Registro& a, const Registro& b) { return !antes(a, b); };
+    if (std::adjacent_find(celdas.begin(), celdas.end(), fuera) != celdas.end()) {
+        std::sort(celdas.begin(), celdas.end(), antes);
+        const auto repetida = std::adjacent_find(celdas.begin(), celdas.end(), fuera);
+        if (repetida != celdas.end())
+            throw CeldaRepetida(repetida->fila, repetida->columna);
     }
     celdas.shrink_to_fit();
     const uint32_t ultima = celdas.empty() ? 0 : celdas.back().fila;

@@ -17,7 +17,8 @@ class Paquete;
 // "DD/MM/YYYY hh:mm:ss" (1900 or 1904 system, rounded to the second), a time alone as "hh:mm:ss",
 // formulas by their cached value, error values as shown ("#N/A"), an empty cell as "".
 // Every failure throws ErrorLibro naming the file and the step ("leer"), and so does reading a
-// formula never calculated, which has no value to give.
+// formula never calculated, or any formula of a workbook to be recalculated on load: neither has
+// a value to give.
 class LectorHoja
 {
 public:

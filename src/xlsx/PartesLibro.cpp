@@ -101,10 +101,15 @@ PartesLibro LocalizarPartes(const Paquete& paquete)
     const pugi::xml_node propiedades = Hijo(raiz, "workbookPr");
     const std::string_view f1904 = AtributoLocal(propiedades, "date1904").value();
     p.fechas1904 = f1904 == "1" || f1904 == "true";
+    const std::string_view recalcular = AtributoLocal(Hijo(raiz, "calcPr"), "fullCalcOnLoad").value();
+    p.recalcular = recalcular == "1" || recalcular == "true";
 
     std::map<std::string, Relacion> porId;
     std::string falta;
     for (Relacion& r : LeerRelaciones(paquete, p.libro)) {
+        // Styles kept outside the package are as good as missing: every date would lose its format.
+        if (r.externa && EsTipo(r.tipo, "styles"))
+            throw Fallo("el libro está dañado (nombra sus estilos fuera del libro: " + r.destino.substr(0, 100) + ")");
         if (r.externa)
             continue;
         if (const Paquete::Entrada* e = paquete.Buscar(r.destino))

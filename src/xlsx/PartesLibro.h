@@ -30,6 +30,8 @@ struct PartesLibro
     std::string textos;
     std::string cadenaCalculo;
     bool fechas1904 = false;
+    // The workbook asks to be recalculated when opened: its formulas' stored values are no values.
+    bool recalcular = false;
 };
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
@@ -40,7 +42,8 @@ std::vector<Relacion> LeerRelaciones(const Paquete& paquete, std::string_view pa
 std::string ResolverDestino(std::string_view origen, std::string_view destino);
 bool EsTipo(std::string_view tipo, std::string_view ultimoSegmento);
 
-// Fallo when the package holds no workbook or no worksheet, or lacks a part the workbook names.
+// Fallo when the package holds no workbook or no worksheet, lacks a part the workbook names, or
+// names its styles outside the package.
 PartesLibro LocalizarPartes(const Paquete& paquete);
 
 } // namespace xlsx

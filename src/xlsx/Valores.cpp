@@ -275,17 +275,18 @@ std::string EscaparTexto(const QString& texto)
     return s;
 }
 
-void DesescaparTexto(std::string& texto)
+std::string DesescaparTexto(std::string& texto)
 {
     const size_t primero = texto.find("_x");
     if (primero == std::string::npos)
-        return;
-    std::string s = texto.substr(0, primero);
+        return {};
+    std::string s = texto.substr(0, primero), prohibido;
     for (size_t i = primero; i < texto.size();) {
         if (!EsEscape(texto, i)) {
             s += texto[i++];
             continue;
         }
+        const size_t escape = i;
         unsigned cp = 0;
         for (size_t k = i + 2; k < i + 6; ++k)
             cp = cp * 16 + unsigned(ValorHex(texto[k]));
@@ -299,11 +300,15 @@ void DesescaparTexto(std::string& texto)
                 i += 7;
             }
         }
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0)
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0) {
+            if (prohibido.empty())
+                prohibido = texto.substr(escape, 7);
             cp = 0xFFFD;
+        }
         AgregarUtf8(s, cp);
     }
     texto.swap(s);
+    return prohibido;
 }
 
 bool NecesitaPreservarEspacios(std::string_view t)

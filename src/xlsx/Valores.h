@@ -35,8 +35,9 @@ bool EsFormatoFecha(int id, std::string_view codigo, bool hayCodigo);
 // A text for a cell, as UTF-8 with the format's escapes: control characters as _xHHHH_ (so a
 // carriage return survives as _x000D_) and a literal "_xHHHH_" protected as "_x005F_xHHHH_".
 std::string EscaparTexto(const QString& texto);
-// The reverse, in place on UTF-8.
-void DesescaparTexto(std::string& texto);
+// The reverse, in place on UTF-8. An escape of a NUL or of half a surrogate pair, no character of
+// any text, becomes U+FFFD; the first such escape is returned as written, "" when there is none.
+std::string DesescaparTexto(std::string& texto);
 // Whether the text needs xml:space="preserve" (blanks at either end, or only blanks).
 bool NecesitaPreservarEspacios(std::string_view texto);
 

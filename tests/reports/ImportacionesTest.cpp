@@ -358,7 +358,8 @@ TEST_P(Importaciones, ALogBlockQuotesAtMostAHundredCharactersOfACell)
 
 TEST_P(Importaciones, AFormulaWithoutItsValueLosesItsRowWithALogBlock)
 {
-    // Formulas as programs that never calculate write them: no value, or an empty one.
+    // Formulas as programs that never calculate write them: no value, an empty one, or a
+    // placeholder 0 in a workbook that asks to be recalculated on load.
     auto sinValor = [](const QString& ruta, const std::string& celda, const std::string& formula) {
         std::string hoja = muestras::Partes(ruta)["xl/worksheets/sheet1.xml"];
         const size_t ini = hoja.find("<c r=\"" + celda + "\"");
@@ -366,8 +367,12 @@ TEST_P(Importaciones, AFormulaWithoutItsValueLosesItsRowWithALogBlock)
         hoja.replace(ini, hoja.find("</c>", ini) + 4 - ini, "<c r=\"" + celda + "\">" + formula + "</c>");
         muestras::CambiarPartes(ruta, {{"xl/worksheets/sheet1.xml", hoja}});
     };
-    EscribirLibro(imp(), {{2, {{"A", Nu(1)}, {"C", Nu(30111222)}}}, {3, {{"A", Nu(2)}, {"C", Nu(30999888)}}}});
+    EscribirLibro(imp(), {{2, {{"A", Nu(1)}, {"C", Nu(30111222)}}},
+                          {3, {{"A", Nu(2)}, {"C", Nu(30999888)}}},
+                          {4, {{"A", Nu(3)}, {"C", Nu(30555444)}}}});
     sinValor(imp(), "C3", "<f>B3*2</f>");
+    sinValor(imp(), "C4", "<f>B4*2</f><v>0</v>");
+    ASSERT_NE(muestras::Partes(imp())["xl/workbook.xml"].find("fullCalcOnLoad=\"1\""), std::string::npos);
     EscribirLibro(seg(), {{2, {{"B", Nu(1)}, {"C", Tx("perdido")}}}, {3, {{"B", Nu(1)}, {"C", Tx("guardado")}}}});
     sinValor(seg(), "B2", "<f>A1</f><v></v>");
     responder({true, false, false});
@@ -375,12 +380,14 @@ TEST_P(Importaciones, AFormulaWithoutItsValueLosesItsRowWithALogBlock)
     ImportarSeguimientos(seg());
     EXPECT_EQ(GetQueja(1).DNI, QStringLiteral("30111222"));
     EXPECT_EQ(ExisteQueja(2), 0);
+    EXPECT_EQ(ExisteQueja(3), 0) << "a placeholder is no DNI";
     EXPECT_TRUE(log().contains(QStringLiteral("imp.xlsx, fila 3: la celda C3 tiene una fórmula sin valor calculado")))
         << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("imp.xlsx, fila 4: la celda C4 tiene una fórmula sin valor calculado")));
     EXPECT_EQ(LeerFilas(QStringLiteral("SELECT Queja, Detalle FROM Seguimiento_quejas"), 2, QStringLiteral("|")),
               QStringList{QStringLiteral("1|guardado")});
     EXPECT_TRUE(log().contains(QStringLiteral("seg.xlsx, fila 2: la celda B2 tiene una fórmula sin valor calculado")));
-    EXPECT_EQ(log().count(QStringLiteral(" - Descripcion: ")), 2);
+    EXPECT_EQ(log().count(QStringLiteral(" - Descripcion: ")), 3);
     comunesAlFinal();
 }
 

@@ -466,8 +466,14 @@ TEST_F(PlantillasExcel, OverwritingFormulasDropsTheCalculationChain)
         worksheet_write_number(hoja, 0, 1, 10, nullptr);
         worksheet_write_formula_num(hoja, 0, 0, "=B1*2", nullptr, 20);
     });
-    // A calculation chain and a shared formula, as the spreadsheet writes them.
+    // A calculation chain and a shared formula, as the spreadsheet writes them: with the values it
+    // calculated, and no recalculation asked for on load.
     auto partes = muestras::Partes(ruta);
+    std::string libroXml = partes["xl/workbook.xml"];
+    const std::string recalcular = " fullCalcOnLoad=\"1\"";
+    const size_t recalculo = libroXml.find(recalcular);
+    ASSERT_NE(recalculo, std::string::npos);
+    libroXml.erase(recalculo, recalcular.size());
     std::string hoja = partes["xl/worksheets/sheet1.xml"];
     hoja.insert(hoja.find("</sheetData>"),
                 "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" ref=\"A2:A3\" si=\"0\">B2+1</f><v>1</v></c></row>"
@@ -480,6 +486,7 @@ TEST_F(PlantillasExcel, OverwritingFormulasDropsTheCalculationChain)
                 "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                 "relationships/calcChain\" Target=\"calcChain.xml\"/>");
     muestras::CambiarPartes(ruta, {{"xl/worksheets/sheet1.xml", hoja},
+                                   {"xl/workbook.xml", libroXml},
                                    {"[Content_Types].xml", tipos},
                                    {"xl/_rels/workbook.xml.rels", rels},
                                    {"xl/calcChain.xml", "<calcChain xmlns=\"http://schemas.openxmlformats.org/"

@@ -103,8 +103,10 @@ TEST_F(LecturaDeHojas, ReadsSharedStringsNumbersAndBlanksWrittenByLibxlsxwriter)
     EXPECT_EQ(hoja.Texto(QStringLiteral("A4")), QStringLiteral("Rojo y negro"));
     EXPECT_EQ(hoja.Texto(QStringLiteral("A5")), QStringLiteral("TRUE"));
     EXPECT_EQ(hoja.Texto(QStringLiteral("B5")), QStringLiteral("FALSE"));
-    EXPECT_EQ(hoja.Texto(QStringLiteral("A6")), QStringLiteral("7")) << "a formula gives its cached value";
-    EXPECT_EQ(hoja.Texto(QStringLiteral("B6")), QStringLiteral("abc"));
+    // The writer asks for a recalculation on load: what it stores for a formula is no value.
+    ASSERT_NE(muestras::Partes(ruta)["xl/workbook.xml"].find("fullCalcOnLoad=\"1\""), std::string::npos);
+    EXPECT_THROW(hoja.Texto(QStringLiteral("A6")), ErrorLibro);
+    EXPECT_THROW(hoja.Texto(QStringLiteral("B6")), ErrorLibro);
     EXPECT_EQ(hoja.Texto(QStringLiteral("AN29567")), QStringLiteral("última"));
     EXPECT_EQ(hoja.UltimaFila(), 29567);
     EXPECT_EQ(hoja.Texto(QStringLiteral("A29568")), QString());
@@ -227,14 +229,20 @@ TEST_F(LecturaDeHojas, JoinsRichTextSkipsPhoneticRunsAndUndoesEscapes)
 
 TEST_F(LecturaDeHojas, CellTextsComeWithoutNulCharactersOrLoneSurrogates)
 {
-    // A raw NUL is no XML character at all: such parts are refused (see the broken workbooks).
-    const std::string textos = "<sst xmlns=\"" + kNs + "\"><si><t>e_x0000_f_xD800_g</t></si></sst>";
+    // A raw NUL, or an escaped one, refuses the workbook (see the broken workbooks); escapes of
+    // characters a text may hold, a surrogate pair among them, are read.
+    const std::string textos =
+        "<sst xmlns=\"" + kNs + "\"><si><t>e_x0000_f_xD800_g</t></si><si><t>a_x0009_b_xD83D__xDE00_</t></si></sst>";
     const std::string hoja = "<worksheet xmlns=\"" + kNs +
-                             "\"><sheetData><row r=\"1\"><c r=\"C1\" t=\"s\"><v>0</v></c>"
-                             "<c r=\"D1\" t=\"str\"><f>X</f><v>h_x0000_i</v></c></row></sheetData></worksheet>";
-    const LectorHoja l(Hecho("nulos.xlsx", hoja, textos));
-    EXPECT_EQ(l.Texto(QStringLiteral("C1")), QStringLiteral("e\uFFFDf\uFFFDg")) << "escaped ones were replaced already";
-    EXPECT_EQ(l.Texto(QStringLiteral("D1")), QStringLiteral("h\uFFFDi"));
+                             "\"><sheetData><row r=\"1\"><c r=\"C1\" t=\"s\"><v>1</v></c>"
+                             "<c r=\"D1\" t=\"str\"><f>X</f><v>h_x000D_i</v></c></row></sheetData></worksheet>";
+    const QString nulos = Hecho("nulos.xlsx", hoja, textos);
+    EsperarErrorClaro(ErrorAlLeer(nulos), nulos, "la parte xl/sharedStrings.xml tiene un escape de un carácter");
+    const std::string validos =
+        "<sst xmlns=\"" + kNs + "\"><si><t>-</t></si>" + textos.substr(textos.find("</si>") + 5);
+    const LectorHoja l(Hecho("validos.xlsx", hoja, validos));
+    EXPECT_EQ(l.Texto(QStringLiteral("C1")), QStringLiteral("a\tb😀"));
+    EXPECT_EQ(l.Texto(QStringLiteral("D1")), QStringLiteral("h\ri"));
 }
 
 TEST_F(LecturaDeHojas, ReadsPrefixedCellsWithoutReferencesAndOutOfOrder)
@@ -246,7 +254,7 @@ TEST_F(LecturaDeHojas, ReadsPrefixedCellsWithoutReferencesAndOutOfOrder)
                              "<x:c r=\"E1\" t=\"str\"><x:v>e</x:v></x:c><x:c><x:v>6</x:v></x:c></x:row>"
                              "<x:row><x:c r=\"A2\" t=\"e\"><x:v>#N/A</x:v></x:c>"
                              "<x:c r=\"B2\" t=\"d\"><x:v>2024-03-15T08:00:00</x:v></x:c></x:row>"
-                             "<x:row r=\"3\"><x:c r=\"B3\"><x:v>33</x:v></x:c></x:row>"
+                             "<x:row r=\"3\"><x:c r=\"C3\"><x:v>33</x:v></x:c></x:row>"
                              "</x:sheetData></x:worksheet>";
     const LectorHoja l(Hecho("desordenada.xlsx", hoja));
     EXPECT_EQ(l.Texto(QStringLiteral("A1")), QStringLiteral("1"));
@@ -255,8 +263,9 @@ TEST_F(LecturaDeHojas, ReadsPrefixedCellsWithoutReferencesAndOutOfOrder)
     EXPECT_EQ(l.Texto(QStringLiteral("F1")), QStringLiteral("6"));
     EXPECT_EQ(l.Texto(QStringLiteral("A2")), QStringLiteral("#N/A"));
     EXPECT_EQ(l.Texto(QStringLiteral("B2")), QStringLiteral("15/03/2024 08:00:00"));
-    EXPECT_EQ(l.Texto(QStringLiteral("B3")), QStringLiteral("33")) << "the later of two copies holds";
-    EXPECT_EQ(l.CantidadCeldas(), 7u);
+    EXPECT_EQ(l.Texto(QStringLiteral("B3")), QStringLiteral("3"));
+    EXPECT_EQ(l.Texto(QStringLiteral("C3")), QStringLiteral("33")) << "a row given twice keeps both its cells";
+    EXPECT_EQ(l.CantidadCeldas(), 8u);
 }
 
 TEST_F(LecturaDeHojas, TheFirstWorksheetIsReadEvenAfterAChartSheet)
@@ -462,6 +471,40 @@ TEST_F(LecturaDeHojas, BrokenWorkbooksAreRefusedNeverHalfRead)
         {"a UTF-8 sheet that claims to be UTF-16",
          zip(muestras::LibroMinimo("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + cabeza + pie)),
          "declara la codificación UTF-16"},
+        {"styles named outside the package",
+         [&](const QString& ruta) {
+             auto partes = muestras::LibroMinimo(cabeza + pie, {}, "<styleSheet/>");
+             partes.pop_back();
+             std::string& rels = partes[3].second;
+             rels.replace(rels.find("Target=\"styles.xml\""), 19,
+                          "Target=\"file:///C:/estilos.xml\" TargetMode=\"External\"");
+             muestras::CrearZip(ruta, partes);
+         },
+         "el libro está dañado (nombra sus estilos fuera del libro: file:///C:/estilos.xml)"},
+        {"a date whose style is past the styles",
+         hoja("<row r=\"2\"><c r=\"O2\" s=\"2\"><v>40619</v></c></row>", {},
+              "<styleSheet xmlns=\"" + kNs +
+                  "\"><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"),
+         "la celda O2 remite a un estilo que no existe (2)"},
+        {"a styled cell in a workbook without styles", hoja("<row r=\"2\"><c r=\"O2\" s=\"1\"><v>40619</v></c></row>"),
+         "la celda O2 remite a un estilo que no existe (1)"},
+        {"an escaped lone surrogate in an inline string",
+         hoja("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a_xD800_b</t></is></c></row>"),
+         "la celda A1 tiene un escape de un carácter que XML no admite (_xD800_)"},
+        {"an escaped NUL in a formula's text",
+         hoja("<row r=\"1\"><c r=\"B1\" t=\"str\"><f>A1</f><v>h_x0000_i</v></c></row>"),
+         "la celda B1 tiene un escape de un carácter que XML no admite (_x0000_)"},
+        {"a cell written again after one without an address",
+         hoja("<row r=\"2\"><c r=\"A2\"><v>1</v></c><c><v>2</v></c><c r=\"B2\"><v>3</v></c></row>"),
+         "la hoja tiene la celda B2 dos veces"},
+        {"a cell written again in a row given twice",
+         hoja("<row r=\"2\"><c r=\"C2\"><v>30111222</v></c><c r=\"D2\"><v>1</v></c></row>"
+              "<row r=\"3\"><c r=\"C3\"><v>2</v></c></row><row r=\"2\"><c r=\"C2\"><v>0</v></c></row>"),
+         "la hoja tiene la celda C2 dos veces"},
+        {"a cell given another row's address",
+         hoja("<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C3\"><v>30111222</v></c></row>"
+              "<row r=\"3\"><c r=\"A3\"><v>2</v></c></row>"),
+         "la hoja tiene la celda C3 en la fila 2"},
     };
     int n = 0;
     for (const Caso& c : casos) {
