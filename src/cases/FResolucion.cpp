@@ -63,6 +63,12 @@ bool leerMontoGuardado(const QString& texto, double& valor)
     return esMonto(ok, valor);
 }
 
+// The box shows a stored amount with two decimals.
+QString montoMostrado(double valor)
+{
+    return QLocale::c().toString(valor, 'f', 2);
+}
+
 QPushButton* botonCalendario(QWidget* padre, const QString& nombre)
 {
     auto* b = new QPushButton(QStringLiteral("..."), padre);
@@ -190,7 +196,7 @@ void FResolucion::SNqueja(qint32 nr)
     if (r.Fecha != kSinFecha)
         MostrarDato(m_fecha, FormatoFecha(r.Fecha));
     double monto = 0;
-    MostrarDato(m_montoI, leerMontoGuardado(r.Monto, monto) ? QLocale::c().toString(monto, 'f', 2) : r.Monto);
+    MostrarDato(m_montoI, leerMontoGuardado(r.Monto, monto) ? montoMostrado(monto) : r.Monto);
     m_solucionado->setChecked(r.Cerrada != 0);
     m_usuario->setText(GetNombreUsuario(r.Usuario));
     m_sancion->setPlainText(r.Sancion);
@@ -300,6 +306,11 @@ void FResolucion::Solucionar_Click()
                    Icono::Informacion);
             return;
         }
+        // An amount the user left as shown is the stored one: its further decimals are not rounded away.
+        double guardado = 0;
+        if (!m_montoI->isModified() && m_leida.IDQueja != -1 && leerMontoGuardado(m_leida.Monto, guardado) &&
+            m_montoI->text() == montoMostrado(guardado))
+            monto = guardado;
         // Written with a decimal point whatever the workstation's settings, so every reader agrees.
         r.Monto = QLocale::c().toString(monto, 'f', QLocale::FloatingPointShortest);
     } else {
