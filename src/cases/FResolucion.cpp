@@ -5,6 +5,7 @@
 #include "Controles.h"
 #include "Dialogos.h"
 #include "Formularios.h"
+#include "Reloj.h"
 #include "Resoluciones.h"
 #include "Textos.h"
 #include "Usuarios.h"
@@ -162,8 +163,9 @@ void FResolucion::Form_Load()
     for (int i = 0; i <= s.Ultimo; ++i)
         m_cmbsup->addItem(s.Items[i]);
     m_cmbsup->setCurrentIndex(-1);
-    m_mv1->SetValue(QDate::currentDate());
-    m_mv2->SetValue(QDate::currentDate());
+    const QDate hoy = Reloj::Ahora().date();
+    m_mv1->SetValue(hoy);
+    m_mv2->SetValue(hoy);
 }
 
 void FResolucion::vaciar()
@@ -236,7 +238,7 @@ bool FResolucion::eventFilter(QObject* objeto, QEvent* evento)
 
 bool FResolucion::TomarFecha(const QDate& fecha, QLineEdit* caja, Calendario* calendario)
 {
-    if (fecha > QDate::currentDate()) {
+    if (fecha > Reloj::Ahora().date()) {
         MsgBox(QStringLiteral("No se puede cargar una fecha posterior al día de hoy"), Botones::Aceptar,
                Icono::Informacion);
         return false;
