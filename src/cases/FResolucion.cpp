@@ -5,6 +5,7 @@
 #include "Controles.h"
 #include "Dialogos.h"
 #include "Formularios.h"
+#include "Reloj.h"
 #include "Resoluciones.h"
 #include "Textos.h"
 #include "Usuarios.h"
@@ -61,6 +62,12 @@ bool leerMontoGuardado(const QString& texto, double& valor)
     bool ok = false;
     valor = c.toDouble(texto.trimmed().replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     return esMonto(ok, valor);
+}
+
+// The box shows a stored amount with two decimals.
+QString montoMostrado(double valor)
+{
+    return QLocale::c().toString(valor, 'f', 2);
 }
 
 QPushButton* botonCalendario(QWidget* padre, const QString& nombre)
@@ -156,8 +163,9 @@ void FResolucion::Form_Load()
     for (int i = 0; i <= s.Ultimo; ++i)
         m_cmbsup->addItem(s.Items[i]);
     m_cmbsup->setCurrentIndex(-1);
-    m_mv1->SetValue(QDate::currentDate());
-    m_mv2->SetValue(QDate::currentDate());
+    const QDate hoy = Reloj::Ahora().date();
+    m_mv1->SetValue(hoy);
+    m_mv2->SetValue(hoy);
 }
 
 void FResolucion::vaciar()
@@ -190,7 +198,7 @@ void FResolucion::SNqueja(qint32 nr)
     if (r.Fecha != kSinFecha)
         MostrarDato(m_fecha, FormatoFecha(r.Fecha));
     double monto = 0;
-    MostrarDato(m_montoI, leerMontoGuardado(r.Monto, monto) ? QLocale::c().toString(monto, 'f', 2) : r.Monto);
+    MostrarDato(m_montoI, leerMontoGuardado(r.Monto, monto) ? montoMostrado(monto) : r.Monto);
     m_solucionado->setChecked(r.Cerrada != 0);
     m_usuario->setText(GetNombreUsuario(r.Usuario));
     m_sancion->setPlainText(r.Sancion);
@@ -230,7 +238,7 @@ bool FResolucion::eventFilter(QObject* objeto, QEvent* evento)
 
 bool FResolucion::TomarFecha(const QDate& fecha, QLineEdit* caja, Calendario* calendario)
 {
-    if (fecha > QDate::currentDate()) {
+    if (fecha > Reloj::Ahora().date()) {
         MsgBox(QStringLiteral("No se puede cargar una fecha posterior al día de hoy"), Botones::Aceptar,
                Icono::Informacion);
         return false;
@@ -300,6 +308,11 @@ void FResolucion::Solucionar_Click()
                    Icono::Informacion);
             return;
         }
+        // An amount the user left as shown is the stored one: its further decimals are not rounded away.
+        double guardado = 0;
+        if (!m_montoI->isModified() && m_leida.IDQueja != -1 && leerMontoGuardado(m_leida.Monto, guardado) &&
+            m_montoI->text() == montoMostrado(guardado))
+            monto = guardado;
         // Written with a decimal point whatever the workstation's settings, so every reader agrees.
         r.Monto = QLocale::c().toString(monto, 'f', QLocale::FloatingPointShortest);
     } else {

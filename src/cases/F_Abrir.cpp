@@ -9,6 +9,7 @@
 #include "Medidas.h"
 #include "PCarga.h"
 #include "Principal.h"
+#include "Reloj.h"
 #include "Textos.h"
 #include "VisAtte.h"
 
@@ -189,9 +190,11 @@ void F_Abrir::Form_Load()
 void F_Abrir::fijarFechas()
 {
     ApagarPrincipal(Apagado::HastaUnaCarga);
-    m_hasta->setText(FechaHoy());
+    // One reading of the clock: two across midnight at a month's end put "desde" after "hasta".
+    const QDate hoy = Reloj::Ahora().date();
+    m_hasta->setText(TextoFecha(hoy));
     if (m_desde->text().isEmpty())
-        m_desde->setText(PrimerDiaDelMes());
+        m_desde->setText(PrimerDiaDelMes(hoy));
 }
 
 bool F_Abrir::eventFilter(QObject* objeto, QEvent* evento)

@@ -7,6 +7,7 @@
 #include "Formularios.h"
 #include "Lugares.h"
 #include "Medidas.h"
+#include "Reloj.h"
 #include "Textos.h"
 #include "Usuarios.h"
 #include "VisAtte.h"
@@ -136,7 +137,7 @@ Lugar::Lugar()
 
 void Lugar::Form_Load()
 {
-    m_mv1->SetValue(QDate::currentDate());
+    m_mv1->SetValue(Reloj::Ahora().date());
 }
 
 bool Lugar::eventFilter(QObject* objeto, QEvent* evento)
@@ -310,7 +311,7 @@ void Lugar::OpenFecha_Click()
 
 void Lugar::MV1_DateClick(const QDate& fecha)
 {
-    if (fecha > QDate::currentDate()) {
+    if (fecha > Reloj::Ahora().date()) {
         MsgBox(QStringLiteral("No se puede cargar una fecha posterior al día de hoy"), Botones::Aceptar,
                Icono::Informacion);
         return;
@@ -402,7 +403,7 @@ void Lugar::Guarda_Click()
         return;
     }
     const QDate fecha = FechaDiaPrimero(r.Fecha);
-    if (!fecha.isValid() || fecha > QDate::currentDate()) {
+    if (!fecha.isValid() || fecha > Reloj::Ahora().date()) {
         MsgBox(QStringLiteral("Fecha de suceso no valida"), Botones::Aceptar, Icono::Informacion,
                QStringLiteral("Error en fecha"));
         return;

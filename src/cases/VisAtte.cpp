@@ -327,6 +327,9 @@ void VisAtte::Cargar_Reclamo(qint32 numero)
     PCarga* carga = Formulario<PCarga>::Obtener();
     carga->show();
     Cerrar_Reclamo();
+    // An open detail edit belongs to its complaint: another one loaded here must not take it over.
+    if (!m_detalle->isReadOnly() && m_tecleadoDe != numero)
+        TerminarEdicionDetalle();
     m_numero = numero;
     m_queja = GetQueja(numero);
     if (m_queja.pid == -1) {

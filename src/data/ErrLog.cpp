@@ -53,16 +53,16 @@ void avisarUnaVez(const QString& ruta)
            Botones::Aceptar, Icono::Informacion);
 }
 
-// Each line carries the date and the time of the moment it is written. A block the log cannot
-// take goes to the standard error, so that it is not lost without a word.
+// Every line of a block carries the date and the time of one reading of the clock: read per line,
+// a block written across midnight would be split between two days. A block the log cannot take goes
+// to the standard error, so that it is not lost without a word.
 void escribirBloque(const QStringList& lineas)
 {
+    const QDateTime ahora = Reloj::Ahora();
+    const QString momento = TextoFecha(ahora.date()) + QLatin1String(" - ") + TextoHora(ahora.time());
     QByteArray texto;
-    for (const QString& l : lineas) {
-        const QDateTime ahora = Reloj::Ahora();
-        texto += (TextoFecha(ahora.date()) + QLatin1String(" - ") + TextoHora(ahora.time()) + l + QLatin1Char('\n'))
-                     .toUtf8();
-    }
+    for (const QString& l : lineas)
+        texto += (momento + l + QLatin1Char('\n')).toUtf8();
     const QString ruta = RutaErrLog();
     if (anexar(ruta, texto))
         return;

@@ -100,7 +100,12 @@ QString FechaHoy()
 
 QString PrimerDiaDelMes()
 {
-    return QStringLiteral("01") + Reloj::Ahora().date().toString(QStringLiteral("/MM/yyyy"));
+    return PrimerDiaDelMes(Reloj::Ahora().date());
+}
+
+QString PrimerDiaDelMes(const QDate& hoy)
+{
+    return QStringLiteral("01") + hoy.toString(QStringLiteral("/MM/yyyy"));
 }
 
 QString GetNivelDesc(qint16 nivel)

@@ -22,6 +22,8 @@ QString TextoHora(const QTime& hora);
 // Today, and the first day of this month, as "DD/MM/YYYY", by the program's clock.
 QString FechaHoy();
 QString PrimerDiaDelMes();
+// The first day of hoy's month: a period read from one reading of the clock.
+QString PrimerDiaDelMes(const QDate& hoy);
 
 QString GetNivelDesc(qint16 nivel);
 

@@ -6,6 +6,7 @@
 #include "ExportarEstadisticas.h"
 #include "FechasPeriodo.h"
 #include "Formularios.h"
+#include "Reloj.h"
 #include "ReporteDetallado.h"
 #include "Textos.h"
 
@@ -125,8 +126,10 @@ void Reportes::Hasta_DblClick()
 
 void Reportes::MPas_Click()
 {
-    m_desde->setText(InicioMesAnterior());
-    m_hasta->setText(FinMesAnterior());
+    // One reading of the clock: two across midnight at a month's end give two different months.
+    const QDate hoy = Reloj::Ahora().date();
+    m_desde->setText(InicioMesAnterior(hoy));
+    m_hasta->setText(FinMesAnterior(hoy));
 }
 
 void Reportes::agregarFila(const QString& detalle, const QString& valor, qint16 pid)

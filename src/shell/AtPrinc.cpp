@@ -36,6 +36,7 @@
 #include "PCarga.h"
 #include "Registros.h"
 #include "Relaciones.h"
+#include "Reloj.h"
 #include "Reportes.h"
 #include "Seguimiento.h"
 #include "Textos.h"
@@ -178,8 +179,9 @@ void AtPrinc::Form_Load()
             m_usuariosCn->setEnabled(false);
         }
         show();
-        const QString hasta = FechaHoy();
-        const QString desde = FechaMesAtras();
+        const QDate hoy = Reloj::Ahora().date();
+        const QString hasta = TextoFecha(hoy);
+        const QString desde = FechaMesAtras(hoy);
         // The bars show the same period 100 ms later: one pass over it serves the label and them.
         m_conteoDeCarga = ConteoDeCarga{desde, hasta, ContarEstados(desde, hasta)};
         MostrarPeriodo(desde, hasta, m_conteoDeCarga->conteos.Total);
@@ -221,8 +223,9 @@ void AtPrinc::TmrBarr_Timer()
         return;
     // The four counts of the period in one statement, shared by the three bars: on a large
     // database each count is a pass over the period.
-    const QString hasta = FechaHoy();
-    const QString desde = FechaMesAtras();
+    const QDate hoy = Reloj::Ahora().date();
+    const QString hasta = TextoFecha(hoy);
+    const QString desde = FechaMesAtras(hoy);
     const bool deLaCarga = m_conteoDeCarga && m_conteoDeCarga->desde == desde && m_conteoDeCarga->hasta == hasta;
     const RegConteoEstados conteos = deLaCarga ? m_conteoDeCarga->conteos : ContarEstados(desde, hasta);
     m_conteoDeCarga.reset();

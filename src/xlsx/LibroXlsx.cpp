@@ -12,7 +12,6 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -642,9 +641,12 @@ void EscribirArchivo(const QString& ruta, const QByteArray& bytes)
                         .arg(QDir::toNativeSeparators(info.absolutePath()), archivo.errorString()));
     // QSaveFile keeps a small file in its buffer and its commit ignores a failed flush or sync (a
     // full disk then gets an empty workbook): each step is checked before the rename.
+    errno = 0;
     if (archivo.write(bytes) != bytes.size() || !archivo.flush() || ::fsync(archivo.handle()) != 0) {
-        const QString error = archivo.error() != QFileDevice::NoError ? archivo.errorString()
-                                                                      : QString::fromLocal8Bit(std::strerror(errno));
+        // A write the disk cuts short after some bytes leaves the file's error without its cause
+        // ("Unknown error"); the system's own reason is told, as for a write refused whole.
+        const int causa = errno;
+        const QString error = causa != 0 ? qt_error_string(causa) : archivo.errorString();
         archivo.cancelWriting();
         throw Fallo(QStringLiteral("no se pudo escribir el archivo temporal (%1)").arg(error));
     }

@@ -197,6 +197,15 @@ TEST_P(FResolucionVentana, AStoredAmountReadsBackWithItsOwnDecimalMarkAndAnUntou
         EXPECT_EQ(fila(42).section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.guardado));
         abrir();
         EXPECT_EQ(caja("MontoI")->text(), QString::fromLatin1(c.mostrado));
+        // Solved without touching the amount: the stored one stays, not the two decimals shown.
+        marca("Solucionado")->setChecked(true);
+        pulsarGuardar();
+        ASSERT_TRUE(guardadoYCerrado()) << ultimo().texto.toStdString();
+        EXPECT_EQ(fila(42).section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.guardado)) << c.tecleado;
+        // Typed again as shown, it is what the desk now means.
+        abrir();
+        caja("MontoI")->clear();
+        QTest::keyClicks(caja("MontoI"), QString::fromLatin1(c.mostrado));
         pulsarGuardar();
         ASSERT_TRUE(guardadoYCerrado()) << ultimo().texto.toStdString();
         EXPECT_EQ(fila(42).section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.deNuevo)) << c.tecleado;

@@ -516,6 +516,27 @@ TEST_P(VisAtteVentana, AReloadKeepsAnOpenDetailEditAsTyped)
     EXPECT_TRUE(detalle()->isReadOnly());
 }
 
+// Another complaint loaded during a detail edit ("Nuevo reclamo" saved, "Abrir reclamo") ends it:
+// the box must not offer the newly loaded complaint's detail for editing.
+TEST_P(VisAtteVentana, LoadingAnotherComplaintEndsAnOpenDetailEdit)
+{
+    Ejecutar("INSERT INTO Master_Quejas (pid, detalle, Apellido) VALUES (43, 'Perdió el micro', 'Ferreyra')");
+    VisAtte* w = abrir();
+    dobleClic(detalle()->viewport());
+    QTest::keyClicks(detalle(), QStringLiteral(" y no la dejaron subir"));
+    ASSERT_FALSE(detalle()->isReadOnly());
+
+    w->Cargar_Reclamo(43);
+    EXPECT_EQ(detalle()->toPlainText(), QStringLiteral("Perdió el micro"));
+    EXPECT_TRUE(detalle()->isReadOnly());
+    EXPECT_FALSE(control<QPushButton>("Guarda_Detalle")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("Cancelar")->isEnabled());
+
+    w->Cargar_Reclamo(42);
+    EXPECT_EQ(detalle()->toPlainText(), QStringLiteral("El chofer dijo 'no hay lugar'"));
+    EXPECT_TRUE(detalle()->isReadOnly());
+}
+
 TEST_P(VisAtteVentana, FieldEditsStoreTheValueAsTypedApostrophesIncluded)
 {
     abrir();

@@ -431,17 +431,19 @@ TEST_F(Conexion, StepLabelBlocksCarryTheLabelAndTheUser)
     EXPECT_EQ(trasHora(l[2]), QStringLiteral(" - Metodo: Setear GetNivelDesc"));
 }
 
-// Each log line is stamped with one reading of the clock: never a date and a time read apart, which
-// across midnight give the day before with the time after.
-TEST_F(Conexion, EachLogLineIsStampedWithTheDateAndTimeOfOneMoment)
+// A log block is stamped with one reading of the clock: never a date and a time read apart, which
+// across midnight give the day before with the time after, nor lines of one block on two days.
+TEST_F(Conexion, EachLogBlockIsStampedWithTheDateAndTimeOfOneMoment)
 {
     // Readings a day and a second apart: a date and a time from two of them are never one.
     RelojDePrueba reloj(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), 86401);
     EscribirErrLog(QStringLiteral("Setear GetNivelDesc"), ErrorEjecucion{13, QStringLiteral("No coinciden los tipos")});
     const QStringList l = lineasLog(entorno);
     ASSERT_FALSE(l.isEmpty());
-    for (const QString& linea : l)
+    for (const QString& linea : l) {
         EXPECT_TRUE(reloj.EsUnaLectura(linea.left(10), linea.mid(13, 8))) << linea.toStdString();
+        EXPECT_EQ(linea.left(21), l[0].left(21)) << linea.toStdString();
+    }
 }
 
 TEST_F(Conexion, ALogThatCannotBeWrittenIsReportedOnceAndItsBlocksGoToStandardError)

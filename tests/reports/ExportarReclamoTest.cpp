@@ -239,8 +239,11 @@ TEST_P(ExportacionReclamo, FailuresAreToldLoggedAndLeaveNoWorkbookBehind)
     EXPECT_TRUE(libros.rutas.isEmpty());
 }
 
-TEST_P(ExportacionReclamo, OnANearlyFullTempFolderAWorkbookIsWholeAndShownOrToldAndGone)
+// No workbook fits in what is left of temp/: the disk refuses its first byte, or takes part of it
+// and cuts the write short. Either way the export is refused and the message names the disk's cause.
+TEST_P(ExportacionReclamo, OnANearlyFullTempFolderAWorkbookIsRefusedWithItsCauseAndGone)
 {
+    AplicacionDelPrograma programa;
     ASSERT_TRUE(CopiarPlantillas(entorno->carpeta(), {"mse.xlsx", "imd.xlsx", "irf.xlsx"}));
     GrillaMemoria seguimientos(2, 3);
     seguimientos.SetTextMatrix(1, 0, QStringLiteral("Se llamó al pasajero"));
@@ -264,14 +267,11 @@ TEST_P(ExportacionReclamo, OnANearlyFullTempFolderAWorkbookIsWholeAndShownOrTold
             const int cuadros = mostrados().size();
             libros.rutas.clear();
             const QString ruta = exportar();
-            if (!ruta.isEmpty()) {
-                EXPECT_EQ(libros.rutas, QStringList{ruta});
-                EXPECT_NO_THROW(xlsx::LectorHoja{ruta}) << "a workbook shown is whole";
-                QFile::remove(ruta);
-                continue;
-            }
-            ASSERT_EQ(mostrados().size(), cuadros + 1) << "a workbook not written whole is told";
+            EXPECT_EQ(ruta, QString()) << "a workbook that does not fit is refused";
+            ASSERT_EQ(mostrados().size(), cuadros + 1) << "and told";
             EXPECT_TRUE(ultimo().texto.startsWith(QStringLiteral("No se pudo"))) << ultimo().texto.toStdString();
+            EXPECT_TRUE(ultimo().texto.contains(QStringLiteral("(No queda espacio en el dispositivo)")))
+                << ultimo().texto.toStdString();
             EXPECT_TRUE(libros.rutas.isEmpty()) << "and not shown";
             EXPECT_EQ(llena.Archivos(), QStringList()) << "nor left behind";
         }

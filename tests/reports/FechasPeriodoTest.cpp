@@ -1,5 +1,7 @@
 #include "FechasPeriodo.h"
 
+#include "RelojDePrueba.h"
+
 #include <gtest/gtest.h>
 
 TEST(FechasPeriodo, PreviousMonthOfJanuaryIsDecemberOfThePreviousYear)
@@ -35,4 +37,13 @@ TEST(FechasPeriodo, MonthBackIsThirtyOneDaysBeforeTodayWrittenDayFirst)
     EXPECT_EQ(FechaMesAtras(QDate(2024, 3, 1)), QStringLiteral("30/01/2024"));
     EXPECT_EQ(FechaMesAtras(QDate(2025, 1, 5)), QStringLiteral("05/12/2024"));
     EXPECT_EQ(FechaMesAtras(), QDate::currentDate().addDays(-31).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+TEST(FechasPeriodo, TodayIsThatOfTheProgramsClock)
+{
+    RelojDePrueba reloj(QDateTime(QDate(2025, 1, 5), QTime(12, 0)));
+    EXPECT_EQ(FechaMesAtras(), QStringLiteral("05/12/2024"));
+    EXPECT_EQ(InicioMesAnterior(), QStringLiteral("01/12/2024"));
+    EXPECT_EQ(FinMesAnterior(), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(MesAnterior(), 12);
 }
