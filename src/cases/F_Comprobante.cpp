@@ -1,6 +1,5 @@
 #include "F_Comprobante.h"
 
-#include "Aplicacion.h"
 #include "Comprobantes.h"
 #include "Controles.h"
 #include "Dialogos.h"
@@ -248,13 +247,10 @@ void F_Comprobante::TipoTicket_Click()
 
 qint16 F_Comprobante::Buscar_En_Lista(const QString& texto, QListWidget* lista)
 {
-    // Events run between items: the window, and the list with it, may be closed meanwhile.
-    QPointer<QListWidget> guarda(lista);
+    // A short list: no events run between items, so the next number typed, and its Enter, wait
+    // until this one is stored instead of being handled first.
     for (int i = 0; i < lista->count(); ++i) {
         lista->setCurrentRow(i);
-        Aplicacion::HacerEventos();
-        if (!guarda)
-            return -1;
         if (lista->item(i)->text() == texto) {
             lista->clearSelection();
             return static_cast<qint16>(i);
@@ -266,16 +262,14 @@ qint16 F_Comprobante::Buscar_En_Lista(const QString& texto, QListWidget* lista)
 void F_Comprobante::agregarTicket(QLineEdit* caja, QListWidget* lista, qint16 tipo, const QString& yaCargado)
 {
     const QString texto = caja->text();
-    QPointer<F_Comprobante> yo(this);
     const qint16 posicion = Buscar_En_Lista(texto, lista);
-    if (!yo)
-        return;
     if (posicion >= 0) {
         MsgBox(yaCargado, Botones::Aceptar, Icono::Informacion);
         return;
     }
     // A save given up leaves the number typed and unlisted, to be entered again. Its questions
     // let events run.
+    QPointer<F_Comprobante> yo(this);
     if (!guardado(AgregarComprobante(m_nroQuejaComp, texto, QString(), QString(), tipo)) || !yo)
         return;
     lista->addItem(texto);

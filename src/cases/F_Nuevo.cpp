@@ -215,7 +215,7 @@ void F_Nuevo::Form_Load()
 {
     ApagarPrincipal();
 
-    // The catalogue reads let events run: the form may be closed before they return.
+    // A failing catalogue read lets events run: the form may be closed before it returns.
     QPointer<F_Nuevo> yo(this);
     const RegListaCatalogo tipos = GetTipos();
     const RegListaCatalogo motivos = GetMotivos();
@@ -375,8 +375,8 @@ void F_Nuevo::Motivo_rec_Click()
     m_causaRec->clear();
     m_causaRec->setVisible(false);
     m_motivoRec->setVisible(false);
-    // The first category is the general one: its reasons are those paired with no category. The
-    // read lets events run: the form may be closed before it returns.
+    // The first category is the general one: its reasons are those paired with no category. A
+    // failing read lets events run: the form may be closed before it returns.
     QPointer<F_Nuevo> yo(this);
     const RegListaCatalogo causas = m_motivoRec->currentIndex() == 0
                                         ? GetCausasLibres(0)

@@ -267,7 +267,7 @@ VisAtte::VisAtte()
 
 void VisAtte::Form_Load()
 {
-    // Filled once: later loads of complaints keep the list read here. The read lets events run.
+    // Filled once: later loads of complaints keep the list read here. A failing read lets events run.
     QPointer<VisAtte> yo(this);
     const RegListaCatalogo motivos = GetMotivos();
     if (!yo)
@@ -567,8 +567,8 @@ void VisAtte::Motivo_rec_Click()
     const int indice = m_motivoRec->currentIndex();
     if (indice < 0)
         return;
-    // The first item is the general category, whose reasons are those in no pair. The read lets
-    // events run.
+    // The first item is the general category, whose reasons are those in no pair. A failing
+    // read lets events run.
     QPointer<VisAtte> yo(this);
     const RegListaCatalogo causas =
         indice == 0 ? GetCausasLibres(0) : GetCausasCategoria(pidDeItem(m_motivoRec->currentText()), 0);

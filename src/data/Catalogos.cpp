@@ -5,21 +5,20 @@
 
 namespace {
 
-// Reads a catalogue list; tables without Anulada leave it at 0.
+// Reads a catalogue list; tables without Anulada leave it at 0. Catalogues are short lists and
+// do not yield: windows reload them from a key or a click, and a key let in mid-reload would be
+// handled before the one that started it.
 RegListaCatalogo leerCatalogo(const QString& sql, bool conAnulada)
 {
     RegListaCatalogo lista;
-    lista.Items = LeerFilas(
-        sql,
-        [conAnulada] {
-            RegCatalogo c;
-            c.PID = Rs.Entero16(0);
-            c.Detalle = Rs.Texto(1);
-            if (conAnulada)
-                c.Anulada = Rs.Entero16(2);
-            return c;
-        },
-        true);
+    lista.Items = LeerFilas(sql, [conAnulada] {
+        RegCatalogo c;
+        c.PID = Rs.Entero16(0);
+        c.Detalle = Rs.Texto(1);
+        if (conAnulada)
+            c.Anulada = Rs.Entero16(2);
+        return c;
+    });
     lista.Ultimo = static_cast<qint16>(lista.Items.size() - 1);
     return lista;
 }
@@ -97,16 +96,13 @@ RegListaCatalogo GetCausasCategoria(qint16 categoria, qint16 filtro)
 RegListaEmpresas GetEmpresas()
 {
     RegListaEmpresas lista;
-    lista.Items = LeerFilas(
-        QStringLiteral("Select Pid, Detalle, Cuit from Empresas_quejas order by PID"),
-        [] {
-            RegEmpresa e;
-            e.PID = Rs.Entero16(0);
-            e.Detalle = Rs.Texto(1);
-            e.Cuit = Rs.Texto(2);
-            return e;
-        },
-        true);
+    lista.Items = LeerFilas(QStringLiteral("Select Pid, Detalle, Cuit from Empresas_quejas order by PID"), [] {
+        RegEmpresa e;
+        e.PID = Rs.Entero16(0);
+        e.Detalle = Rs.Texto(1);
+        e.Cuit = Rs.Texto(2);
+        return e;
+    });
     lista.Ultimo = static_cast<qint16>(lista.Items.size() - 1);
     return lista;
 }

@@ -44,7 +44,7 @@ struct RegAsignacion
     QString Detalle;
 };
 
-// List readers, in PID order; they let pending window events run once per row.
+// List readers, in PID order, read whole; they never let window events run.
 RegListaCatalogo GetTipos();
 RegListaCatalogo GetMotivos();
 RegListaCatalogo GetCausas();

@@ -199,8 +199,11 @@ void AbmMotivo::TxtAgCat_KeyPress(int tecla)
     if (m_llenando)
         return;
     // Not stored, the typed name stays for another try.
-    if (AgregarCausa(m_txtAgCat->text()) && llenar())
-        m_txtAgCat->clear();
+    if (!AgregarCausa(m_txtAgCat->text()))
+        return;
+    // Emptied before the fill, which lets events run: what is typed meanwhile is the next name.
+    m_txtAgCat->clear();
+    llenar();
 }
 
 void AbmMotivo::RelCatMov_ir_Click()

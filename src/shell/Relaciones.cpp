@@ -69,7 +69,7 @@ Relaciones::Relaciones()
 void Relaciones::Form_Load()
 {
     QPointer<Relaciones> yo(this);
-    // The readers let events run: the window may be unloaded meanwhile.
+    // A failing read lets events run: the window may be unloaded meanwhile.
     const RegListaCatalogo libres = GetCausasLibres(0);
     if (!yo || Descargada())
         return;

@@ -285,7 +285,7 @@ TEST_P(VentanaReportes, VerIsNotStartedTwiceWhileItsReadYields)
     periodo(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     bool botonActivo = true;
     bool grillaVisible = true;
-    // Runs inside the first yield of the catalogue read, while the result set is held.
+    // Runs inside the first yield of the count.
     QTimer::singleShot(0, r, [&] {
         botonActivo = control<QPushButton>("SacarConsulta")->isEnabled();
         grillaVisible = grilla()->isVisible();

@@ -1,8 +1,10 @@
 #include "AbmMotivo.h"
 #include "AgregarCat.h"
 #include "Colores.h"
+#include "Comprobantes.h"
 #include "Conexion.h"
 #include "ConsultasDePrueba.h"
+#include "F_Comprobante.h"
 #include "Formularios.h"
 #include "GrillaTabla.h"
 #include "ListaDato.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +39,16 @@ void dobleClic(QListWidget* lista, int fila)
     const QPoint p = lista->visualItemRect(lista->item(fila)).center();
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
+}
+
+// Keys typed ahead of the program: queued as pending events, as keys that arrive while it is busy
+// ("\r" is Enter).
+void teclearAdelantado(QWidget* caja, const QString& teclas)
+{
+    for (const QChar c : teclas) {
+        const int tecla = c == QLatin1Char('\r') ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        QCoreApplication::postEvent(caja, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c)));
+    }
 }
 
 } // namespace
@@ -419,15 +432,20 @@ TEST_P(VentanasDeCatalogos, EnterAddsAnEnabledReasonWithTheWholeNameAndEmptiesTh
 TEST_P(VentanasDeCatalogos, ChoicesKeysAndSavesDuringAReadNeverShowOrSaveAStaleList)
 {
     Mostrar<Relaciones>();
-    // The second choice comes while the first one's reader lets events run.
+    // A second choice made while the first one's reasons are read waits until they are shown.
     QTimer::singleShot(0, [this] { Elegir(categorias(), 2); });
     Elegir(categorias(), 1);
+    EXPECT_EQ(categorias()->currentIndex(), 1);
+    EXPECT_EQ(textos(elegidas()), QStringList({QStringLiteral("003 - Pérdida")}));
+    QCoreApplication::processEvents();
     EXPECT_EQ(categorias()->currentIndex(), 2);
     EXPECT_EQ(textos(elegidas()), QStringList({QStringLiteral("002 - Maltrato")}));
-    // A save meanwhile would give Maltrato to Equipaje.
+    // A save pressed meanwhile saves Equipaje's own reasons, never Atención's Maltrato.
     QTimer::singleShot(0, [] { Pulsar<Relaciones>("Guardar"); });
     Elegir(categorias(), 1);
     EXPECT_EQ(pares(), QStringList({QStringLiteral("1-3"), QStringLiteral("1-4"), QStringLiteral("2-2")}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pares(), QStringList({QStringLiteral("1-3"), QStringLiteral("2-2")}));
     EXPECT_EQ(textos(elegidas()), QStringList({QStringLiteral("003 - Pérdida")}));
 
     Mostrar<AgregarCat>();
@@ -437,7 +455,59 @@ TEST_P(VentanasDeCatalogos, ChoicesKeysAndSavesDuringAReadNeverShowOrSaveAStaleL
         QTest::keyClick(caja, Qt::Key_Return);
     });
     QTest::keyClick(caja, Qt::Key_A);
+    QCoreApplication::processEvents();
     EXPECT_EQ(textos(ControlDe<AgregarCat, QListWidget>("Categoria")).value(3), QStringLiteral("Boleteria"));
+}
+
+TEST_P(VentanasDeCatalogos, KeysTypedWhileAKeyReloadsAListKeepTheirOrderAndNoneIsLost)
+{
+    // Each row: the window as the user left it, the keys typed ahead while the first of them
+    // (or the Enter) reloads, what is stored then and what the box holds.
+    struct Tecleo
+    {
+        const char* nombre;
+        std::function<QLineEdit*()> abrir;
+        QString teclas;
+        const char* guardadas;
+        QStringList esperadas;
+        QString enLaCaja;
+    };
+    const Tecleo filas[] = {
+        {"category add", [] { return Mostrar<AgregarCat>()->findChild<QLineEdit*>(QStringLiteral("TxtAgCat")); },
+         QStringLiteral("Categoria 60ms\r"), "SELECT Detalle FROM Motivos_quejas WHERE PID > 2 ORDER BY PID",
+         QStringList({QStringLiteral("Categoria 60ms")}), QStringLiteral("Categoria 60ms")},
+        {"reason add, the next name typed during the fill",
+         [] {
+             auto* caja = Mostrar<AbmMotivo>()->findChild<QLineEdit*>(QStringLiteral("TxtAgCat"));
+             caja->setText(QStringLiteral("Rueda"));
+             return caja;
+         },
+         QStringLiteral("\rOtra"), "SELECT Detalle FROM Causas_Quejas WHERE Pid > 12 ORDER BY Pid",
+         QStringList({QStringLiteral("Rueda")}), QStringLiteral("Otra")},
+        {"ticket add, the next ticket typed during the duplicate search",
+         [] {
+             QuejasVacias({5});
+             AgregarComprobante(5, QStringLiteral("111"), QString(), QString(), 1);
+             F_Comprobante* w = Mostrar<F_Comprobante>();
+             w->Carga_Comp(5);
+             auto* caja = w->findChild<QLineEdit*>(QStringLiteral("Boleto"));
+             caja->setText(QStringLiteral("222"));
+             return caja;
+         },
+         QStringLiteral("\r333\r"), "SELECT T1 FROM Comprobantes_Quejas WHERE NrQueja = 5 ORDER BY PID",
+         QStringList({QStringLiteral("111"), QStringLiteral("222"), QStringLiteral("333")}), QString()},
+    };
+    for (const Tecleo& f : filas) {
+        SCOPED_TRACE(f.nombre);
+        const int antes = mostrados().size();
+        QLineEdit* caja = f.abrir();
+        teclearAdelantado(caja, f.teclas);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LeerFilas(QString::fromLatin1(f.guardadas), 1, QString()), f.esperadas);
+        EXPECT_EQ(caja->text(), f.enLaCaja);
+        EXPECT_EQ(mostrados().size(), antes) << ultimo().texto.toStdString();
+    }
 }
 
 INSTANCIAR_EN_MOTORES(VentanasDeCatalogos);
