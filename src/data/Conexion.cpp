@@ -80,6 +80,9 @@ struct Desenlace
     ResultSet filas;
 };
 
+// What SqlDevuelve puts after the returned column on the server.
+const QString kConIdentificador = QStringLiteral(", txid_current()");
+
 // On the server a write transaction starts with its first statement, in one round trip that also
 // gives the transaction's id: known before anything can commit the transaction.
 QString conInicio(const QString& sql)
@@ -105,7 +108,17 @@ Intento intentarSinFalla(const QString& sql, ErrorEjecucion& error, qint64* txid
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = false;
-    if (txid) {
+    if (txid && sql.endsWith(kConIdentificador)) {
+        // The statement returns the id itself, in its last column: no statement more to read (an
+        // insert that returns no row has nothing to settle).
+        if (q.exec(QStringLiteral("BEGIN; ") + sql) && q.nextResult()) {
+            const int columnas = q.record().count();
+            if (Rs.Llenar(q)) {
+                *txid = Rs.Campo(columnas - 1).toLongLong();
+                return Intento::Ok;
+            }
+        }
+    } else if (txid) {
         ok = q.exec(conInicio(sql)) && q.nextResult() && q.next();
         if (ok)
             *txid = q.value(0).toLongLong();
@@ -306,6 +319,8 @@ Intento asentar(const Desenlace& desenlace, bool& aterrizada, ErrorEjecucion& er
     aterrizada = false;
     if (!desenlace.enviado)
         return Intento::Ok; // lost before its commit: undone with its session
+    if (MotorBD::EsPostgres() && desenlace.txid == 0)
+        return Intento::Ok; // it wrote nothing
     if (!MotorBD::EsPostgres()) {
         aterrizada = desenlace.confirmado;
         return Intento::Ok;
@@ -923,4 +938,9 @@ QSet<qint32> ClavesExistentes(const QString& tabla, const QString& columna, cons
 void EstablecerFallas(std::function<Falla(const QString&)> fuente)
 {
     t_fallas = std::move(fuente);
+}
+
+QString SqlDevuelve(const QString& columna)
+{
+    return QStringLiteral(" returning ") + columna + (MotorBD::EsPostgres() ? kConIdentificador : QString());
 }

@@ -252,3 +252,8 @@ QSet<qint32> ClavesExistentes(const QString& tabla, const QString& columna, cons
 // After a lost connection the statement runs again only when it did not land; when it did, Rs
 // holds what it answered before its commit (the key an insert returned).
 ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error = nullptr);
+
+// The end of an insert that gives back the key it took: " returning " and the column. On the server
+// the transaction's id comes after it, so that the write's own outcome can be settled after a lost
+// answer without one more statement to read; the rows keep the column first.
+QString SqlDevuelve(const QString& columna);

@@ -66,7 +66,7 @@ qint32 AgregarQueja(const RegQueja& queja)
     const QString mayor = QStringLiteral("(select coalesce(max(pid), 0) from Master_Quejas)");
     const QString enUnPaso = columnas + QStringLiteral("select ") + mayor + QStringLiteral(" + 1, ") + valores +
                              QStringLiteral(" where ") + mayor + QStringLiteral(" < ") + SqlEntero(kMaximoClave32) +
-                             QStringLiteral(" returning pid");
+                             SqlDevuelve(QStringLiteral("pid"));
     const auto conClave = [&](qint32 clave) {
         return columnas + QStringLiteral("values(") + SqlEntero(clave) + QStringLiteral(", ") + valores +
                QStringLiteral(")");

@@ -366,7 +366,8 @@ TEST_P(VentanaF_Nuevo, ASaveWhoseCommitAnotherProgramsReadHoldsIsNotAnnouncedAnd
     completar();
     {
         // The local file: a backup or report tool reading it in a long transaction. The server:
-        // another session holding the complaints table.
+        // another session holding the complaints table (ended by the server after a minute at
+        // worst).
         QSqlDatabase otro = esPostgres()
                                 ? QSqlDatabase::cloneDatabase(MotorBD::Conexion(), QStringLiteral("lector"))
                                 : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lector"));
@@ -377,6 +378,7 @@ TEST_P(VentanaF_Nuevo, ASaveWhoseCommitAnotherProgramsReadHoldsIsNotAnnouncedAnd
             esPostgres()
                 ? QStringList{QStringLiteral("SET search_path TO ") +
                                   LeerTexto(QStringLiteral("SELECT current_schema()")),
+                              QStringLiteral("SET idle_in_transaction_session_timeout = 60000"),
                               QStringLiteral("BEGIN"), QStringLiteral("LOCK TABLE Master_Quejas IN EXCLUSIVE MODE")}
                 : QStringList{QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM Master_Quejas")};
         for (const QString& sql : bloqueo)
