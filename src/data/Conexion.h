@@ -54,7 +54,7 @@ enum class Falla {
     BaseOcupada,      // another program's lock on the local file that does not clear
     Fallo,            // the statement fails and leaves nothing (a refused commit, a full disk)
     ConexionPerdida,  // the connection is lost before the statement runs
-    RespuestaPerdida, // the statement runs and commits, and the connection is lost before its answer
+    RespuestaPerdida, // the statement runs (and commits, if it commits itself), and its answer is lost
 };
 
 // Test seam: asked before each statement this thread's connection runs (a transaction's commit as

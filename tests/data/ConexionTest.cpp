@@ -393,6 +393,9 @@ TEST_P(ConexionPerdida, ASessionLeftOpenByACutAtTheCommitIsEndedAndTheWriteStore
     EXPECT_EQ(ErroresQuery, 1);
     EXPECT_TRUE(mostrados().isEmpty()) << ultimo().texto.toStdString();
     EXPECT_EQ(entorno->terminaciones, 0);
+    // Straight to the server again before the relay goes, so the schema is dropped at the end.
+    ConfigActual.Puerto = qEnvironmentVariable("OSTREVIA_PG_PUERTO");
+    Reconectar();
 }
 
 // The network goes silent under a statement (nothing answers, nothing is acknowledged): the desk
@@ -418,7 +421,7 @@ TEST_P(ConexionPerdida, AConnectionThatGoesSilentIsFoundLostAndTheSaveGoesOn)
     // Back in the network of the server; new connections go to it directly.
     ::setns(anfitriona, CLONE_NEWNET);
     ConfigActual.Puerto = qEnvironmentVariable("OSTREVIA_PG_PUERTO");
-    const bool cortable = relevo && EnRed(propia, QStringLiteral("tc qdisc add dev lo root pfifo")) == 0 &&
+    const bool cortable = relevo && EnRed(propia, QStringLiteral("tc qdisc add dev lo root blackhole")) == 0 &&
                           EnRed(propia, QStringLiteral("tc qdisc del dev lo root")) == 0;
     if (!cortable) {
         relevo.reset();
