@@ -319,12 +319,12 @@ Intento asentar(const Desenlace& desenlace, bool& aterrizada, ErrorEjecucion& er
     aterrizada = false;
     if (!desenlace.enviado)
         return Intento::Ok; // lost before its commit: undone with its session
-    if (MotorBD::EsPostgres() && desenlace.txid == 0)
-        return Intento::Ok; // it wrote nothing
     if (!MotorBD::EsPostgres()) {
         aterrizada = desenlace.confirmado;
         return Intento::Ok;
     }
+    if (desenlace.txid == 0)
+        return Intento::Ok; // an insert that returned no row: nothing of it to keep
     const Intento r = intentar(QStringLiteral("SELECT txid_status(%1)").arg(desenlace.txid), error);
     if (r != Intento::Ok)
         return r;
