@@ -9,7 +9,6 @@
 #include "Textos.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -68,7 +67,32 @@ bool usable(const QSqlDatabase& db, ErrorEjecucion& error)
     return false;
 }
 
-Intento intentarSinFalla(const QString& sql, ErrorEjecucion& error)
+// What a write's attempt knows of its own outcome, for when a lost connection takes its answer.
+struct Desenlace
+{
+    // Its commit (or the statement that commits itself) was handed to the engine.
+    bool enviado = false;
+    // The local engine said it committed: known here, as no answer is lost on its way.
+    bool confirmado = false;
+    // On the server, the transaction's id, learnt before its commit was sent.
+    qint64 txid = 0;
+    // What the write answered before its commit (an insert's new key).
+    ResultSet filas;
+};
+
+// What SqlDevuelve puts after the returned column on the server.
+const QString kConIdentificador = QStringLiteral(", txid_current()");
+
+// On the server a write transaction starts with its first statement, in one round trip that also
+// gives the transaction's id: known before anything can commit the transaction.
+QString conInicio(const QString& sql)
+{
+    return sql.isEmpty() ? QStringLiteral("BEGIN; SELECT txid_current()")
+                         : QStringLiteral("BEGIN; SELECT txid_current(); ") + sql;
+}
+
+// With txid, sql (or nothing) is the first statement of a server transaction, started with it.
+Intento intentarSinFalla(const QString& sql, ErrorEjecucion& error, qint64* txid = nullptr)
 {
     if (Rs.Abierto()) {
         error = errorObjetoAbierto();
@@ -83,7 +107,28 @@ Intento intentarSinFalla(const QString& sql, ErrorEjecucion& error)
         return Intento::Error;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (q.exec(sql) && (!q.isSelect() || Rs.Llenar(q)))
+    bool ok = false;
+    if (txid && sql.endsWith(kConIdentificador)) {
+        // The statement returns the id itself, in its last column: no statement more to read (an
+        // insert that returns no row has nothing to settle).
+        if (q.exec(QStringLiteral("BEGIN; ") + sql) && q.nextResult()) {
+            const int columnas = q.record().count();
+            if (Rs.Llenar(q)) {
+                *txid = Rs.Campo(columnas - 1).toLongLong();
+                return Intento::Ok;
+            }
+        }
+    } else if (txid) {
+        ok = q.exec(conInicio(sql)) && q.nextResult() && q.next();
+        if (ok)
+            *txid = q.value(0).toLongLong();
+        if (ok && sql.isEmpty())
+            return Intento::Ok;
+        ok = ok && q.nextResult();
+    } else {
+        ok = q.exec(sql);
+    }
+    if (ok && (!q.isSelect() || Rs.Llenar(q)))
         return Intento::Ok;
     if (MotorBD::EsClaveDuplicada(q.lastError()))
         return Intento::ClaveDuplicada;
@@ -126,13 +171,20 @@ Intento fallaDespues(Falla f, Intento r, ErrorEjecucion& error)
     return Intento::Error;
 }
 
-// One attempt at a statement, without any policy.
-Intento intentar(const QString& sql, ErrorEjecucion& error)
+// One attempt at a statement, without any policy. With desenlace, a statement that commits: what
+// it did is kept there before its answer can be lost.
+Intento intentar(const QString& sql, ErrorEjecucion& error, qint64* txid = nullptr, Desenlace* desenlace = nullptr)
 {
-    const Falla falla = fallaEn(sql);
+    const Falla falla = fallaEn(sql.isEmpty() ? QStringLiteral("BEGIN") : sql);
     if (fallaAntes(falla, error) != Intento::Ok)
         return Intento::Error;
-    return fallaDespues(falla, intentarSinFalla(sql, error), error);
+    const Intento r = intentarSinFalla(sql, error, txid);
+    if (desenlace) {
+        desenlace->enviado = true;
+        desenlace->confirmado = r == Intento::Ok;
+        desenlace->filas = Rs;
+    }
+    return fallaDespues(falla, r, error);
 }
 
 // The guard's read inside the transaction; Rechazada when the stored rows refuse the write.
@@ -146,7 +198,10 @@ Intento vigilar(const Guardia& guardia, ErrorEjecucion& error)
     return guardia.admite() ? Intento::Ok : Intento::Rechazada;
 }
 
-Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error, const Guardia* guardia = nullptr)
+// The statements in one transaction; desenlace tells what became of it. With conservarFilas the
+// last statement's rows stay in Rs.
+Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error, const Guardia* guardia,
+                            Desenlace& desenlace, bool conservarFilas = false)
 {
     if (Rs.Abierto()) {
         error = errorObjetoAbierto();
@@ -155,12 +210,14 @@ Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error
     QSqlDatabase db = MotorBD::Conexion();
     if (!usable(db, error))
         return Intento::Error;
-    if (!db.transaction()) {
+    // The server starts the transaction with its first statement; the local file on its own.
+    const bool servidor = MotorBD::EsPostgres();
+    if (!servidor && !db.transaction()) {
         error = MotorBD::Traducir(db.lastError());
         return Intento::Error;
     }
     for (int i = 0; i < sentencias.size(); ++i) {
-        Intento r = intentar(sentencias[i], error);
+        Intento r = intentar(sentencias[i], error, servidor && i == 0 ? &desenlace.txid : nullptr);
         if (r == Intento::Ok && i == 0 && guardia)
             r = vigilar(*guardia, error);
         if (r != Intento::Ok) {
@@ -168,19 +225,37 @@ Intento intentarTransaccion(const QStringList& sentencias, ErrorEjecucion& error
             db.rollback();
             return r;
         }
-        Rs.Close();
+        if (!conservarFilas || i + 1 < sentencias.size())
+            Rs.Close();
     }
     const Falla falla = fallaEn(QStringLiteral("COMMIT"));
     if (fallaAntes(falla, error) != Intento::Ok || !usable(db, error)) {
+        Rs.Close();
         db.rollback();
         return Intento::Error;
     }
+    desenlace.filas = Rs;
+    desenlace.enviado = true;
     if (!db.commit()) {
+        Rs.Close();
         error = MotorBD::Traducir(db.lastError());
         db.rollback();
         return Intento::Error;
     }
+    desenlace.confirmado = true;
     return fallaDespues(falla, Intento::Ok, error);
+}
+
+// One statement that writes. On the server an insert, which must not land twice, runs in a
+// transaction of its own whose id is known before its commit; any other statement may run again.
+// On the local file the statement commits itself and its outcome is known here.
+Intento intentarEscritura(const QString& sql, ErrorEjecucion& error, Desenlace& desenlace)
+{
+    if (!MotorBD::EsPostgres())
+        return intentar(sql, error, nullptr, &desenlace);
+    if (sql.trimmed().startsWith(QLatin1String("insert"), Qt::CaseInsensitive))
+        return intentarTransaccion({sql}, error, nullptr, desenlace, true);
+    return intentar(sql, error);
 }
 
 // Statements under way on this thread, which a timer must not interrupt with one of its own.
@@ -217,6 +292,13 @@ bool contarFallo()
 // caller keeps what the user typed.
 bool esperarBaseOcupada(int& intentos, bool silencioso, const ErrorEjecucion& error, const QString& sqlRegistro)
 {
+    if (MotorBD::SinEsperaDeBloqueo::Activa()) {
+        // A timer's statement: given up at once, neither asked nor logged at every turn; it runs
+        // again at the next one.
+        MotorBD::SinEsperaDeBloqueo::NotarBloqueo();
+        CerrarRs();
+        return false;
+    }
     if (++intentos < kIntentosBaseOcupada)
         return true;
     if (!silencioso && MsgBox(QStringLiteral("La base de datos está bloqueada por otro equipo.") + QLatin1Char('\n') +
@@ -228,50 +310,62 @@ bool esperarBaseOcupada(int& intentos, bool silencioso, const ErrorEjecucion& er
     return false;
 }
 
-// After a lost answer: whether the write landed, by its read; the read's rows stay in Rs with
-// conservarFilas.
-Intento comprobarGuardada(const QString& sql, bool conservarFilas, bool& guardada, ErrorEjecucion& error)
+// After a lost connection, once a new one is open (by then the old session is gone, so nothing of
+// the write is still under way): whether the write landed, by its own outcome, never by a row that
+// happens to be equal. On the server its transaction's state says; one still in progress means the
+// old session is not gone, which counts as the connection lost still.
+Intento asentar(const Desenlace& desenlace, bool& aterrizada, ErrorEjecucion& error)
 {
-    const Intento r = intentar(sql, error);
+    aterrizada = false;
+    if (!desenlace.enviado)
+        return Intento::Ok; // lost before its commit: undone with its session
+    if (!MotorBD::EsPostgres()) {
+        aterrizada = desenlace.confirmado;
+        return Intento::Ok;
+    }
+    if (desenlace.txid == 0)
+        return Intento::Ok; // an insert that returned no row: nothing of it to keep
+    const Intento r = intentar(QStringLiteral("SELECT txid_status(%1)").arg(desenlace.txid), error);
     if (r != Intento::Ok)
         return r;
-    Rs.Requery();
-    guardada = !Rs.Eof();
-    if (!guardada || !conservarFilas)
-        Rs.Close();
+    const QString estado = Rs.Texto(0);
+    Rs.Close();
+    if (estado == QLatin1String("in progress")) {
+        error = {kErrorFalloGeneral, QStringLiteral("La sesión anterior sigue abierta en el servidor.")};
+        return Intento::Error;
+    }
+    aterrizada = estado == QLatin1String("committed");
     return Intento::Ok;
 }
 
-// How a write whose answer was lost is looked for: the read (built only then) and whether its rows
-// stand for the write's own.
-struct Comprobacion
-{
-    std::function<QString()> sql;
-    bool conservarFilas = false;
-};
+using Intentar = std::function<Intento(ErrorEjecucion&, Desenlace&)>;
 
 // The failure policy around any attempt. Returns Ok, ClaveDuplicada (left to the caller, not
 // counted) or Error after a silent failure; a failure that is not silent ends the program. With
 // devuelto, a failure other than a lock or a lost connection is neither counted nor logged but
 // handed back there, as is the error of any Error returned. After a lost connection the attempt
-// runs again only when comprobar does not find it landed.
-Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::function<Intento(ErrorEjecucion&)>& intento,
-                    ErrorEjecucion* devuelto = nullptr, const Comprobacion& comprobar = {})
+// runs again only when it did not land (asentar); when it did, Rs holds what it answered.
+Intento conPolitica(const QString& sqlRegistro, bool silencioso, const Intentar& intento,
+                    ErrorEjecucion* devuelto = nullptr)
 {
     const SentenciaEnCurso enCurso;
     int ocupada = 0;
-    QString pendiente;
+    Desenlace desenlace;
+    bool pendiente = false;
     for (;;) {
         ErrorEjecucion error;
         Intento r = Intento::Ok;
-        bool guardada = false;
-        if (!pendiente.isEmpty())
-            r = comprobarGuardada(pendiente, comprobar.conservarFilas, guardada, error);
-        if (guardada)
+        bool aterrizada = false;
+        if (pendiente)
+            r = asentar(desenlace, aterrizada, error);
+        if (aterrizada) {
+            Rs = desenlace.filas;
             return Intento::Ok;
+        }
         if (r == Intento::Ok) {
-            pendiente.clear();
-            r = intento(error);
+            pendiente = false;
+            desenlace = Desenlace();
+            r = intento(error, desenlace);
         }
         if (devuelto)
             *devuelto = error;
@@ -292,8 +386,7 @@ Intento conPolitica(const QString& sqlRegistro, bool silencioso, const std::func
             // A lost connection: open a new one and run the same statement again, unless it landed
             // before its answer was lost; the count stays.
             Reconectar();
-            if (comprobar.sql)
-                pendiente = comprobar.sql();
+            pendiente = true;
             continue;
         }
         BloqueSentencia(error, sqlRegistro);
@@ -410,27 +503,15 @@ void Reconectar()
     }
 }
 
-namespace {
-
-Comprobacion comprobacionDe(const QString& sql)
-{
-    return {[&sql] { return SqlFilaGuardada(sql); }};
-}
-
-} // namespace
-
 bool EjecutarQuery(const QString& sql, bool silencioso)
 {
-    return conPolitica(
-               sql, silencioso,
-               [&](ErrorEjecucion& e) {
-                   const Intento r = intentar(sql, e);
-                   if (r == Intento::ClaveDuplicada)
-                       e = errorClaveDuplicada();
-                   // Outside InsertarConClaveNueva a collision is an ordinary failure.
-                   return r == Intento::ClaveDuplicada ? Intento::Error : r;
-               },
-               nullptr, comprobacionDe(sql)) == Intento::Ok;
+    return conPolitica(sql, silencioso, [&](ErrorEjecucion& e, Desenlace& d) {
+               const Intento r = intentarEscritura(sql, e, d);
+               if (r == Intento::ClaveDuplicada)
+                   e = errorClaveDuplicada();
+               // Outside InsertarConClaveNueva a collision is an ordinary failure.
+               return r == Intento::ClaveDuplicada ? Intento::Error : r;
+           }) == Intento::Ok;
 }
 
 void CerrarRs()
@@ -456,24 +537,6 @@ Lectura::~Lectura()
 
 namespace {
 
-// A transaction is looked for by the row of its one insert (it replaces the rows one key
-// identifies); one with no insert or several is run again.
-Comprobacion comprobacionDeTransaccion(const QStringList& sentencias)
-{
-    return {[&sentencias] {
-        QString leida;
-        for (const QString& s : sentencias) {
-            const QString r = SqlFilaGuardada(s);
-            if (r.isEmpty())
-                continue;
-            if (!leida.isEmpty())
-                return QString();
-            leida = r;
-        }
-        return leida;
-    }};
-}
-
 Escritura escrituraDe(Intento r)
 {
     return r == Intento::Ok          ? Escritura::Guardada
@@ -486,20 +549,14 @@ Escritura escrituraDe(Intento r)
 Escritura transaccion(const QStringList& sentencias, bool silencioso, int corridas, const Guardia* guardia = nullptr)
 {
     const QString registro = sentencias.join(QStringLiteral("; "));
-    // Run again, an unguarded write leaves the same rows; a guarded one would find its own rows
-    // and refuse itself, so it is looked for first.
-    const Comprobacion comprobar = guardia ? comprobacionDeTransaccion(sentencias) : Comprobacion{};
     for (int corrida = 1;; ++corrida) {
-        const Intento r = conPolitica(
-            registro, silencioso,
-            [&](ErrorEjecucion& e) {
-                const Intento t = intentarTransaccion(sentencias, e, guardia);
-                if (t != Intento::ClaveDuplicada || corrida < corridas)
-                    return t;
-                e = errorClaveDuplicada();
-                return Intento::Error;
-            },
-            nullptr, comprobar);
+        const Intento r = conPolitica(registro, silencioso, [&](ErrorEjecucion& e, Desenlace& d) {
+            const Intento t = intentarTransaccion(sentencias, e, guardia, d);
+            if (t != Intento::ClaveDuplicada || corrida < corridas)
+                return t;
+            e = errorClaveDuplicada();
+            return Intento::Error;
+        });
         if (r != Intento::ClaveDuplicada)
             return escrituraDe(r);
     }
@@ -582,8 +639,8 @@ qint32 InsertarConClaveNueva(const QString& sqlUltimaClave, const std::function<
         sqlUltimaClave,
         [&](qint32 clave) {
             const QString sql = armarInsert(clave);
-            return conPolitica(
-                sql, silencioso, [&](ErrorEjecucion& e) { return intentar(sql, e); }, nullptr, comprobacionDe(sql));
+            return conPolitica(sql, silencioso,
+                               [&](ErrorEjecucion& e, Desenlace& d) { return intentarEscritura(sql, e, d); });
         },
         silencioso, maximo);
 }
@@ -600,10 +657,10 @@ qint32 transaccionConClaveNueva(const QString& sqlUltimaClave,
         sqlUltimaClave,
         [&](qint32 clave) {
             const QStringList sentencias = armarSentencias(clave);
-            ultimo = conPolitica(
-                sentencias.join(QStringLiteral("; ")), silencioso,
-                [&](ErrorEjecucion& e) { return intentarTransaccion(sentencias, e, guardia); }, nullptr,
-                comprobacionDeTransaccion(sentencias));
+            ultimo =
+                conPolitica(sentencias.join(QStringLiteral("; ")), silencioso, [&](ErrorEjecucion& e, Desenlace& d) {
+                    return intentarTransaccion(sentencias, e, guardia, d);
+                });
             return ultimo;
         },
         silencioso);
@@ -628,12 +685,11 @@ Escritura EjecutarTransaccionConClaveNueva(const QString& sqlUltimaClave,
                : escrituraDe(ultimo);
 }
 
-ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error, const std::function<QString()>& comprobar)
+ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error)
 {
     ErrorEjecucion e;
     const ResultadoDirecto r = conPolitica(
-        sql, false, [&](ErrorEjecucion& en) { return intentar(sql, en); }, &e,
-        comprobar ? Comprobacion{comprobar, true} : comprobacionDe(sql));
+        sql, false, [&](ErrorEjecucion& en, Desenlace& d) { return intentarEscritura(sql, en, d); }, &e);
     if (error)
         *error = e;
     return r;
@@ -669,9 +725,10 @@ public:
         for (ResultadoFila& r : m_resultados)
             r = ResultadoFila();
         SinClave.clear();
-        Comprobacion.clear();
-        m_conClave = m_sinClave = Guardada();
-        if (!ejecutar(MotorBD::InicioEscritura()))
+        desenlace = Desenlace();
+        const bool iniciada =
+            MotorBD::EsPostgres() ? ejecutar(QString(), &desenlace.txid) : ejecutar(MotorBD::InicioEscritura());
+        if (!iniciada)
             return m_fallo;
         m_claveLeida = false;
         for (int i = 0; i < m_filas.size(); ++i) {
@@ -681,10 +738,8 @@ public:
                 return p;
             }
         }
-        if (!ejecutar(QStringLiteral("COMMIT"))) {
+        if (!ejecutar(QStringLiteral("COMMIT"), nullptr, &desenlace)) {
             deshacer();
-            if (m_fallo == Pasada::Perdida)
-                Comprobacion = comprobacion();
             return m_fallo;
         }
         return Pasada::Hecha;
@@ -694,18 +749,18 @@ public:
     QString sql;
     // The rows refused for want of a key, logged once the batch is stored.
     QVector<int> SinClave;
-    // After a connection lost at the commit, the read that finds whether the batch landed; "" when
-    // nothing of it can be looked for.
-    QString Comprobacion;
+    // What became of the pass's transaction, for a connection lost at its commit.
+    Desenlace desenlace;
 
 private:
-    // A statement of the pass itself, never a refusal of a row. A read leaves its rows in Rs.
-    bool ejecutar(const QString& sentencia)
+    // A statement of the pass itself, never a refusal of a row. A read leaves its rows in Rs. With
+    // txid, the start of the transaction on the server (with sentencia, if any, its first statement).
+    bool ejecutar(const QString& sentencia, qint64* txid = nullptr, Desenlace* cometido = nullptr)
     {
-        if (intentar(sentencia, error) == Intento::Ok)
+        if (intentar(sentencia, error, txid, cometido) == Intento::Ok)
             return true;
         Rs.Close();
-        sql = sentencia;
+        sql = sentencia.isEmpty() ? QStringLiteral("BEGIN") : sentencia;
         m_fallo = pasadaFallida(error);
         return false;
     }
@@ -715,22 +770,6 @@ private:
         ErrorEjecucion e;
         intentar(QStringLiteral("ROLLBACK"), e);
         Rs.Close();
-    }
-
-    // The transaction is atomic, so one stored row's insert tells. Built only after a loss, from
-    // the row kept for it: one that took keys, as content alone may match an older row.
-    QString comprobacion() const
-    {
-        for (const Guardada& g : {m_conClave, m_sinClave}) {
-            if (g.fila < 0)
-                continue;
-            for (const QString& s : m_filas[g.fila].armar(g.clave)) {
-                const QString leida = SqlFilaGuardada(s);
-                if (!leida.isEmpty())
-                    return leida;
-            }
-        }
-        return QString();
     }
 
     bool leerClave(qint64& clave)
@@ -773,9 +812,6 @@ private:
             }
             if (r == Intento::Ok) {
                 m_resultados[i].guardada = true;
-                Guardada& g = f.claves > 0 ? m_conClave : m_sinClave;
-                if (g.fila < 0)
-                    g = {i, static_cast<qint32>(m_clave)};
                 m_clave += f.claves;
                 break;
             }
@@ -813,21 +849,12 @@ private:
         return Pasada::Hecha;
     }
 
-    // A row stored by the pass and the first key it took.
-    struct Guardada
-    {
-        int fila = -1;
-        qint32 clave = 0;
-    };
-
     const QVector<FilaLote>& m_filas;
     const QString& m_sqlClave;
     QVector<ResultadoFila>& m_resultados;
     Pasada m_fallo = Pasada::Fallo;
     qint64 m_clave = 0;
     bool m_claveLeida = false;
-    Guardada m_conClave;
-    Guardada m_sinClave;
 };
 
 } // namespace
@@ -840,8 +867,8 @@ QVector<ResultadoFila> EjecutarFilas(const QVector<FilaLote>& filas, const QStri
     PasadaLote pasada(filas, sqlUltimaClave, resultados);
     bool conPuntos = false;
     int ocupada = 0;
-    // Set after a connection lost at the commit: the batch is written again only if it did not land.
-    QString pendiente;
+    // Set after a lost connection: the batch is written again only if it did not land.
+    bool pendiente = false;
     for (;;) {
         if (Rs.Abierto()) {
             pasada.error = errorObjetoAbierto();
@@ -849,12 +876,12 @@ QVector<ResultadoFila> EjecutarFilas(const QVector<FilaLote>& filas, const QStri
             break;
         }
         Pasada p = Pasada::Hecha;
-        bool guardada = false;
-        if (!pendiente.isEmpty() && comprobarGuardada(pendiente, false, guardada, pasada.error) != Intento::Ok) {
-            pasada.sql = pendiente;
+        bool aterrizada = false;
+        if (pendiente && asentar(pasada.desenlace, aterrizada, pasada.error) != Intento::Ok) {
+            pasada.sql = QStringLiteral("SELECT txid_status(%1)").arg(pasada.desenlace.txid);
             p = pasadaFallida(pasada.error);
-        } else if (!guardada) {
-            pendiente.clear();
+        } else if (!aterrizada) {
+            pendiente = false;
             p = pasada.Correr(conPuntos);
         }
         if (p == Pasada::Hecha) {
@@ -879,7 +906,7 @@ QVector<ResultadoFila> EjecutarFilas(const QVector<FilaLote>& filas, const QStri
             break;
         if (p == Pasada::Perdida) {
             Reconectar();
-            pendiente = pasada.Comprobacion;
+            pendiente = true;
             continue;
         }
         BloqueSentencia(pasada.error, pasada.sql);
@@ -913,45 +940,7 @@ void EstablecerFallas(std::function<Falla(const QString&)> fuente)
     t_fallas = std::move(fuente);
 }
 
-QString SqlFilaGuardada(const QString& insert, const QString& columnaLeida)
+QString SqlDevuelve(const QString& columna)
 {
-    static const QRegularExpression forma(QStringLiteral(R"(^\s*insert\s+into\s+(\w+)\s*\(([^)]*)\)\s*values\s*\()"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = forma.match(insert);
-    if (!m.hasMatch())
-        return QString();
-    const QStringList columnas = m.captured(2).split(QLatin1Char(','));
-    // The values are literals: texts in apostrophes (doubled inside), numbers, NULL.
-    QStringList valores;
-    QString valor;
-    bool enTexto = false;
-    bool cerrada = false;
-    for (int i = m.capturedEnd(); i < insert.size() && !cerrada; ++i) {
-        const QChar c = insert[i];
-        if (c == QLatin1Char('\'')) {
-            enTexto = !enTexto;
-        } else if (!enTexto && (c == QLatin1Char(',') || c == QLatin1Char(')'))) {
-            valores << valor.trimmed();
-            valor.clear();
-            cerrada = c == QLatin1Char(')');
-            continue;
-        }
-        valor += c;
-    }
-    if (!cerrada || valores.size() != columnas.size())
-        return QString();
-    QStringList condiciones;
-    for (int i = 0; i < columnas.size(); ++i) {
-        const QString columna = columnas[i].trimmed();
-        if (columna.compare(columnaLeida, Qt::CaseInsensitive) == 0)
-            continue;
-        condiciones << (valores[i].compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0
-                            ? columna + QStringLiteral(" is null")
-                            : columna + QStringLiteral(" = ") + valores[i]);
-    }
-    const QString donde = QStringLiteral(" from ") + m.captured(1) + QStringLiteral(" where ") +
-                          condiciones.join(QStringLiteral(" and "));
-    return columnaLeida.isEmpty() ? QStringLiteral("Select 1") + donde + QStringLiteral(" LIMIT 1")
-                                  : QStringLiteral("Select ") + columnaLeida + donde + QStringLiteral(" order by ") +
-                                        columnaLeida + QStringLiteral(" desc LIMIT 1");
+    return QStringLiteral(" returning ") + columna + (MotorBD::EsPostgres() ? kConIdentificador : QString());
 }

@@ -54,7 +54,7 @@ enum class Falla {
     BaseOcupada,      // another program's lock on the local file that does not clear
     Fallo,            // the statement fails and leaves nothing (a refused commit, a full disk)
     ConexionPerdida,  // the connection is lost before the statement runs
-    RespuestaPerdida, // the statement runs and commits, and the connection is lost before its answer
+    RespuestaPerdida, // the statement runs (and commits, if it commits itself), and its answer is lost
 };
 
 // Test seam: asked before each statement this thread's connection runs (a transaction's commit as
@@ -78,12 +78,15 @@ void Reconectar();
 bool TemporizadorPuedeConsultar();
 
 // Runs one statement under the failure policy: count, reconnection after a lost connection,
-// error log, and the end of the program unless silent. An insert whose answer the lost connection
-// took runs again only when its row is not there (SqlFilaGuardada); the same holds for the inserts
-// of InsertarConClaveNueva and the transactions below that take a key or have a guard. A local database that another
-// workstation keeps locked beyond the busy timeout is no failure: the statement is tried once
-// more, then the user is asked whether to try again (silent statements are not asked); giving
-// up returns false with a log block, neither counted nor ending the program.
+// error log, and the end of the program unless silent. A write whose answer the lost connection
+// took runs again only when it did not land, by its own outcome: on the server an insert runs in a
+// transaction whose id is known before its commit, and the state of that transaction tells, once
+// the old session is gone; the same holds for the writes below. A lock another workstation holds
+// beyond the lock wait (the local file's, or a table or row on the server) is no failure: the
+// statement is tried once more, then the user is asked whether to try again (silent statements
+// are not asked); giving up returns false with a log block, neither counted nor ending the
+// program. Under MotorBD::SinEsperaDeBloqueo a lock gives the statement up at once, unasked and
+// unlogged.
 bool EjecutarQuery(const QString& sql, bool silencioso = false);
 void CerrarRs();
 
@@ -220,8 +223,7 @@ struct ResultadoFila
 // row to the next free one, and a row whose keys would pass the top of the 32-bit range is
 // refused and logged (Desbordamiento) while the others go on. A lost connection is reopened under
 // the usual count and the whole batch written again, since the transaction went with it; lost at
-// the commit, the batch is first looked for by one stored row's insert (SqlFilaGuardada, a row that
-// took keys preferred) and written again only when it did not land. A locked local file is waited
+// the commit, the batch is written again only when its transaction did not land. A lock is waited
 // out and asked about as under EjecutarQuery; given up, no row is stored. Nothing may yield
 // meanwhile.
 QVector<ResultadoFila> EjecutarFilas(const QVector<FilaLote>& filas, const QString& sqlUltimaClave = QString());
@@ -247,14 +249,11 @@ QSet<qint32> ClavesExistentes(const QString& tabla, const QString& columna, cons
 // asked about, and a lost connection reopened and the statement run again under the count, as
 // under EjecutarQuery: giving up returns the busy error with a log block, and the count's end the
 // lost connection's error (kErrorFalloGeneral) once the program was told to end.
-// After a lost connection the statement runs again only when it did not land: an insert is first
-// looked for by its read (SqlFilaGuardada, or comprobar when the insert takes its key itself,
-// whose rows then stand for the insert's own).
-ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error = nullptr,
-                                 const std::function<QString()>& comprobar = nullptr);
+// After a lost connection the statement runs again only when it did not land; when it did, Rs
+// holds what it answered before its commit (the key an insert returned).
+ResultadoDirecto EjecutarDirecto(const QString& sql, ErrorEjecucion* error = nullptr);
 
-// The read that finds the row "Insert Into T (columns) values (values)" stores, by every value it
-// gives (Null as Null); "" for any other statement. A write whose answer a lost connection took
-// is looked for by it before it runs again. With columnaLeida, the insert's value for that column
-// is not compared but read, newest first: the key of a row whose insert took it itself.
-QString SqlFilaGuardada(const QString& insert, const QString& columnaLeida = QString());
+// The end of an insert that gives back the key it took: " returning " and the column. On the server
+// the transaction's id comes after it, so that the write's own outcome can be settled after a lost
+// answer without one more statement to read; the rows keep the column first.
+QString SqlDevuelve(const QString& columna);

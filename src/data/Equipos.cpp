@@ -59,15 +59,18 @@ void borrarRegistro(qint32 pid)
 
 namespace {
 
-void registrar(const QString& mac, const QString& pc, bool silencioso)
+void registrar(const QString& mac, const QString& pc, bool silencioso,
+               const MotorBD::SinEsperaDeBloqueo* sinEspera = nullptr)
 {
     std::optional<qint32> pid;
     {
         Lectura propia(sqlFilaPropia(mac), true);
         if (!propia.Ok()) {
             // The statement's own failure is already logged; the step that found no result to
-            // read is logged as well, and the caller goes on.
-            EscribirErrLog(QStringLiteral("EjecutarQuery en Registrar MAC"), errorObjetoCerrado());
+            // read is logged as well, and the caller goes on. A beat that met a lock is only
+            // tried again at the next one.
+            if (!sinEspera || !sinEspera->HalloBloqueo())
+                EscribirErrLog(QStringLiteral("EjecutarQuery en Registrar MAC"), errorObjetoCerrado());
             return;
         }
         if (propia.HayFila())
@@ -109,7 +112,7 @@ void RegistrarMAC(const QString& mac, const QString& pc)
 void LatidoMAC(const QString& mac, const QString& pc)
 {
     const MotorBD::SinEsperaDeBloqueo sinEspera;
-    registrar(mac, pc, true);
+    registrar(mac, pc, true, &sinEspera);
 }
 
 void DesconectarMAC(const QString& mac)

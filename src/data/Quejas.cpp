@@ -57,7 +57,7 @@ qint32 AgregarQueja(const RegQueja& queja)
                             QStringLiteral(", ") + SqlEntero(queja.Empresa.PID) + QStringLiteral(", ") +
                             domicilio(queja) + QStringLiteral(", 0, ") + SqlTexto(queja.NrLib) + QStringLiteral(", ") +
                             SqlTexto(queja.Mediador);
-    // One round trip instead of two: the insert takes the highest number + 1 itself and returns
+    // One statement instead of two: the insert takes the highest number + 1 itself and returns
     // it, trying again while another workstation takes that number first. A locked file is waited
     // out and asked about here, once, and a lost connection reopened; anything else (a failure, no
     // number left) takes the usual way below, under the query runner's policy. The highest number is read by
@@ -66,16 +66,15 @@ qint32 AgregarQueja(const RegQueja& queja)
     const QString mayor = QStringLiteral("(select coalesce(max(pid), 0) from Master_Quejas)");
     const QString enUnPaso = columnas + QStringLiteral("select ") + mayor + QStringLiteral(" + 1, ") + valores +
                              QStringLiteral(" where ") + mayor + QStringLiteral(" < ") + SqlEntero(kMaximoClave32) +
-                             QStringLiteral(" returning pid");
+                             SqlDevuelve(QStringLiteral("pid"));
     const auto conClave = [&](qint32 clave) {
         return columnas + QStringLiteral("values(") + SqlEntero(clave) + QStringLiteral(", ") + valores +
                QStringLiteral(")");
     };
-    // A lost answer leaves its number unknown: the complaint is looked for by all it holds.
-    const auto guardada = [&] { return SqlFilaGuardada(conClave(0), QStringLiteral("pid")); };
+    // Its number comes back before its commit, so a lost answer still knows it.
     for (int intento = 0; intento < 100; ++intento) {
         ErrorEjecucion error;
-        const ResultadoDirecto r = EjecutarDirecto(enUnPaso, &error, guardada);
+        const ResultadoDirecto r = EjecutarDirecto(enUnPaso, &error);
         if (r == ResultadoDirecto::ClaveDuplicada)
             continue;
         if (r != ResultadoDirecto::Ok && (error.numero == kErrorBaseOcupada || error.numero == kErrorFalloGeneral))

@@ -4,6 +4,7 @@
 #include "Plegado.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +19,26 @@ namespace {
 QString g_esquema;
 thread_local QString t_nombre;
 QAtomicInt g_esperaBloqueo = 10000;
+QAtomicInt g_limiteSilencio = 30;
+// SinEsperaDeBloqueo objects alive on this thread, and the statements that gave up on a lock.
+thread_local int t_sinEspera = 0;
+thread_local int t_bloqueosHallados = 0;
+
+// A server session of this thread: its process and when it started, which together never name
+// another session, even once the process number is reused.
+struct Sesion
+{
+    qint64 pid = 0;
+    QString inicio;
+};
+thread_local Sesion t_sesion;
+
+// A transaction of the program never waits for a user (no question is asked inside one) and its
+// statements follow each other at once; a transaction idle for this long belongs to a desk whose
+// connection was cut, and only holds its locks against the others.
+constexpr int kTransaccionOciosaMs = 60000;
+// How long the end of a session left by a lost connection is waited for.
+constexpr int kEsperaFinDeSesionMs = 10000;
 
 // Types valid on both engines; dates are DATE (ISO text on SQLite) so periods compare as dates.
 const char* const kTablas[] = {
@@ -416,6 +437,30 @@ void actualizarEsquema(QSqlDatabase& db)
     }
 }
 
+// Ends a session this thread left on the server and waits until it is gone: a transaction it
+// still held is then undone, or was committed, and its locks are released. A role may end its own
+// sessions.
+void terminarSesion(QSqlDatabase& db, const Sesion& sesion)
+{
+    const QString donde = QStringLiteral(" FROM pg_stat_activity WHERE pid = %1 AND backend_start::text = '%2'")
+                              .arg(sesion.pid)
+                              .arg(sesion.inicio);
+    QElapsedTimer espera;
+    espera.start();
+    for (QString sql = QStringLiteral("SELECT pg_terminate_backend(pid)") + donde;;
+         sql = QStringLiteral("SELECT 1") + donde) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw errorDeApertura(q.lastError());
+        if (!q.next())
+            return;
+        if (espera.elapsed() > kEsperaFinDeSesionMs)
+            throw ErrorEjecucion{kErrorFalloGeneral,
+                                 QStringLiteral("La sesión anterior de este equipo sigue abierta en el servidor.")};
+        QThread::msleep(10);
+    }
+}
+
 } // namespace
 
 namespace MotorBD {
@@ -435,26 +480,60 @@ void EstablecerEsperaBloqueo(int milisegundos)
     g_esperaBloqueo = milisegundos;
 }
 
+void EstablecerLimiteSilencio(int segundos)
+{
+    g_limiteSilencio = segundos;
+}
+
 namespace {
 
-// The busy timeout of this thread's connection to the local file; nothing on the server.
-void fijarEsperaBloqueo(int milisegundos)
+// The lock wait this thread's connections take now. On the server 0 would mean no limit: a
+// millisecond is the shortest wait there.
+int esperaBloqueo(bool servidor)
+{
+    return t_sinEspera > 0 ? (servidor ? 1 : 0) : g_esperaBloqueo.loadRelaxed();
+}
+
+QString sqlEsperaBloqueo(bool servidor)
+{
+    return servidor ? QStringLiteral("SET lock_timeout = %1").arg(esperaBloqueo(true))
+                    : QStringLiteral("PRAGMA busy_timeout = %1").arg(esperaBloqueo(false));
+}
+
+void fijarEsperaBloqueo()
 {
     QSqlDatabase db = Conexion();
-    if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE"))
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milisegundos));
+    if (db.isOpen())
+        QSqlQuery(db).exec(sqlEsperaBloqueo(db.driverName() == QLatin1String("QPSQL")));
 }
 
 } // namespace
 
-SinEsperaDeBloqueo::SinEsperaDeBloqueo()
+SinEsperaDeBloqueo::SinEsperaDeBloqueo() : m_hallados(t_bloqueosHallados)
 {
-    fijarEsperaBloqueo(0);
+    if (t_sinEspera++ == 0)
+        fijarEsperaBloqueo();
 }
 
 SinEsperaDeBloqueo::~SinEsperaDeBloqueo()
 {
-    fijarEsperaBloqueo(g_esperaBloqueo.loadRelaxed());
+    if (--t_sinEspera == 0)
+        fijarEsperaBloqueo();
+}
+
+bool SinEsperaDeBloqueo::HalloBloqueo() const
+{
+    return t_bloqueosHallados != m_hallados;
+}
+
+bool SinEsperaDeBloqueo::Activa()
+{
+    return t_sinEspera > 0;
+}
+
+void SinEsperaDeBloqueo::NotarBloqueo()
+{
+    ++t_bloqueosHallados;
 }
 
 QSqlDatabase Conexion()
@@ -495,9 +574,10 @@ void Abrir(const Destino& destino)
         db.setDatabaseName(ruta);
         // Rollback journal, not write-ahead logging: the program folder, and so this file, may
         // live on a network share, where write-ahead logging does not work.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_esperaBloqueo.loadRelaxed()));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaBloqueo(false)));
         if (!db.open())
             throw errorDeApertura(db.lastError());
+        t_sesion = Sesion();
         registrarFuncionesSqlite(db);
         crearTablas(db);
         actualizarEsquema(db);
@@ -516,9 +596,32 @@ void Abrir(const Destino& destino)
     db.setDatabaseName(destino.baseDeDatos);
     db.setUserName(destino.usuario);
     db.setPassword(destino.clave);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // A connection that goes silent is found lost: probes after a few idle seconds, and data left
+    // unacknowledged, each bounded by the limit, so a desk waiting for an answer that will never
+    // come reports a lost connection instead of waiting for hours.
+    const int silencio = qMax(3, g_limiteSilencio.loadRelaxed());
+    const int intervalo = qMax(1, silencio / 6);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%1;keepalives_interval=%2;"
+                                        "keepalives_count=%3;tcp_user_timeout=%4")
+                             .arg(silencio / 3)
+                             .arg(intervalo)
+                             .arg(qMax(1, (silencio - silencio / 3) / intervalo))
+                             .arg(silencio * 1000));
     if (!db.open())
         throw errorDeApertura(db.lastError());
+    Sesion nueva;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT pid, backend_start::text FROM pg_stat_activity WHERE pid = "
+                                   "pg_backend_pid()")))
+            throw errorDeApertura(q.lastError());
+        if (q.next())
+            nueva = {q.value(0).toLongLong(), q.value(1).toString()};
+    }
+    // Kept until it is known gone, whatever attempt gets that far.
+    if (t_sesion.pid != 0)
+        terminarSesion(db, t_sesion);
+    t_sesion = nueva;
     // Backslashes in texts are plain characters; dates are read and written day-first as ISO.
     ejecutar(db, QStringLiteral("SET standard_conforming_strings = on"));
     ejecutar(db, QStringLiteral("SET client_min_messages = warning"));
@@ -531,6 +634,9 @@ void Abrir(const Destino& destino)
     }
     crearTablas(db);
     actualizarEsquema(db);
+    // After the schema step, which waits for another workstation's upgrade as long as it takes.
+    ejecutar(db, sqlEsperaBloqueo(true));
+    ejecutar(db, QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(kTransaccionOciosaMs));
 }
 
 bool EsClaveDuplicada(const QSqlError& error)
@@ -545,9 +651,12 @@ bool EsClaveDuplicada(const QSqlError& error)
 
 bool EsBaseOcupada(const QSqlError& error)
 {
+    // On the server lock_not_available: another session holds a lock beyond the lock timeout;
     // SQLITE_BUSY: another connection holds the file's lock beyond the busy timeout.
-    return !EsPostgres() && (error.nativeErrorCode() == QLatin1String("5") ||
-                             error.databaseText().contains(QLatin1String("database is locked")));
+    if (EsPostgres())
+        return error.nativeErrorCode() == QLatin1String("55P03");
+    return error.nativeErrorCode() == QLatin1String("5") ||
+           error.databaseText().contains(QLatin1String("database is locked"));
 }
 
 ErrorEjecucion Traducir(const QSqlError& error)

@@ -23,7 +23,9 @@ struct Destino
 
 // Opens a new connection for the calling thread (the previous one is dropped), creates the
 // tables that are missing and brings an existing database up to date (search columns, their
-// triggers, indexes), keeping every row. Throws ErrorEjecucion when it cannot.
+// triggers, indexes), keeping every row. On the server, the session this thread opened before (one
+// whose connection was lost may still stand there, a transaction of its open) is ended first, and
+// its end waited for. Throws ErrorEjecucion when it cannot.
 void Abrir(const Destino& destino);
 // The calling thread's connection; invalid before the first Abrir.
 QSqlDatabase Conexion();
@@ -35,13 +37,19 @@ QString InicioEscritura();
 // Tests give each process its own PostgreSQL schema so ctest can run them side by side.
 void EstablecerEsquema(const QString& esquema);
 
-// How long a statement on the local file waits for another workstation's lock before it reports
-// the database as busy (kErrorBaseOcupada); 10 s unless a test shortens it. Applies to the
-// connections opened afterwards.
+// How long a statement waits for another workstation's lock (the local file's, or a table or row
+// on the server) before it reports the database as busy (kErrorBaseOcupada); 10 s unless a test
+// shortens it. Applies to the connections opened afterwards.
 void EstablecerEsperaBloqueo(int milisegundos);
 
-// While one lives, a statement on this thread's local file does not wait for another
-// workstation's lock: a locked file answers busy at once (for a statement that tries again later).
+// How long a server connection that went silent (a cut network: no answer, no acknowledgement) is
+// waited for before it counts as lost; 30 s unless a test shortens it. Applies to the connections
+// opened afterwards.
+void EstablecerLimiteSilencio(int segundos);
+
+// While one lives, a statement on this thread's connection does not wait for another
+// workstation's lock: a locked file, table or row answers busy at once, and the query runner gives
+// the statement up unasked (for a timer's statement, which tries again at its next turn).
 class SinEsperaDeBloqueo
 {
 public:
@@ -49,6 +57,16 @@ public:
     ~SinEsperaDeBloqueo();
     SinEsperaDeBloqueo(const SinEsperaDeBloqueo&) = delete;
     SinEsperaDeBloqueo& operator=(const SinEsperaDeBloqueo&) = delete;
+
+    // A statement gave up on a lock while this one lived.
+    bool HalloBloqueo() const;
+    // Whether one lives on this thread.
+    static bool Activa();
+    // Told by the query runner when a statement gave up on a lock.
+    static void NotarBloqueo();
+
+private:
+    int m_hallados;
 };
 
 // The system's number and text for a failed statement: a lost connection becomes the general

@@ -33,6 +33,7 @@
 #include "Medidas.h"
 #include "MenAb.h"
 #include "MenuSecA.h"
+#include "MotorBD.h"
 #include "PCarga.h"
 #include "Registros.h"
 #include "Relaciones.h"
@@ -227,7 +228,12 @@ void AtPrinc::TmrBarr_Timer()
     const QString hasta = TextoFecha(hoy);
     const QString desde = FechaMesAtras(hoy);
     const bool deLaCarga = m_conteoDeCarga && m_conteoDeCarga->desde == desde && m_conteoDeCarga->hasta == hasta;
+    // As the heartbeat: another program's lock is not waited out nor asked about; the timer stays
+    // on and tries again at its next tick.
+    const MotorBD::SinEsperaDeBloqueo sinEspera;
     const RegConteoEstados conteos = deLaCarga ? m_conteoDeCarga->conteos : ContarEstados(desde, hasta);
+    if (sinEspera.HalloBloqueo())
+        return;
     m_conteoDeCarga.reset();
     for (int i = 0; i < 3; ++i)
         ActualizarBarra(m_indiceBarra++, desde, hasta, conteos);

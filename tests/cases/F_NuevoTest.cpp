@@ -359,20 +359,30 @@ TEST_P(VentanaF_Nuevo, ClosingWithoutSavingStoresNothingAndSwitchesTheMainWindow
 
 TEST_P(VentanaF_Nuevo, ASaveWhoseCommitAnotherProgramsReadHoldsIsNotAnnouncedAndTheFormKeepsWhatWasTyped)
 {
-    if (esPostgres())
-        GTEST_SKIP() << "a reader's lock on the file is a local matter";
     MotorBD::EstablecerEsperaBloqueo(50);
     Reconectar();
     AtPrinc* p = principalQuieta();
     abrir();
     completar();
     {
-        // A backup or report tool reading the file in a long transaction.
-        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lector"));
-        otro.setDatabaseName(MotorBD::RutaArchivoLocal());
+        // The local file: a backup or report tool reading it in a long transaction. The server:
+        // another session holding the complaints table (ended by the server after a minute at
+        // worst).
+        QSqlDatabase otro = esPostgres()
+                                ? QSqlDatabase::cloneDatabase(MotorBD::Conexion(), QStringLiteral("lector"))
+                                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lector"));
+        if (!esPostgres())
+            otro.setDatabaseName(MotorBD::RutaArchivoLocal());
         ASSERT_TRUE(otro.open());
-        ASSERT_TRUE(QSqlQuery(otro).exec(QStringLiteral("BEGIN")));
-        ASSERT_TRUE(QSqlQuery(otro).exec(QStringLiteral("SELECT COUNT(*) FROM Master_Quejas")));
+        const QStringList bloqueo =
+            esPostgres()
+                ? QStringList{QStringLiteral("SET search_path TO ") +
+                                  LeerTexto(QStringLiteral("SELECT current_schema()")),
+                              QStringLiteral("SET idle_in_transaction_session_timeout = 60000"),
+                              QStringLiteral("BEGIN"), QStringLiteral("LOCK TABLE Master_Quejas IN EXCLUSIVE MODE")}
+                : QStringList{QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM Master_Quejas")};
+        for (const QString& sql : bloqueo)
+            ASSERT_TRUE(QSqlQuery(otro).exec(sql)) << sql.toStdString();
         entorno->dialogos->Responder(Respuesta::No);
         guardar();
         QSqlQuery(otro).exec(QStringLiteral("COMMIT"));

@@ -7,6 +7,7 @@
 #include "ConsultasDePrueba.h"
 #include "ErrLog.h"
 #include "Quejas.h"
+#include "Relevo.h"
 #include "RelojDePrueba.h"
 #include "Resoluciones.h"
 #include "Sql.h"
@@ -17,6 +18,11 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 
@@ -302,6 +308,14 @@ protected:
         if (!IsSkipped() && !esPostgres())
             GTEST_SKIP() << "a lost connection is a server matter";
     }
+    void TearDown() override
+    {
+        EstablecerFallas(nullptr);
+        MotorBD::EstablecerLimiteSilencio(30);
+        ConfigActual.Puerto = qEnvironmentVariable("OSTREVIA_PG_PUERTO");
+        BaseDePrueba::TearDown();
+    }
+    static quint16 puertoServidor() { return quint16(qEnvironmentVariableIntValue("OSTREVIA_PG_PUERTO")); }
     // A second connection ends our session, as a server restart or a dropped socket would; returns
     // the ended session's process.
     static qint64 terminarSesion()
@@ -361,6 +375,80 @@ TEST_P(ConexionPerdida, ALossFirstSeenOutsideTheQueryRunnerIsReopenedUnderTheOne
     ASSERT_EQ(mostrados().size(), 1);
     EXPECT_EQ(ultimo().texto,
               QStringLiteral("Se ha perdido la conexión con el servidor al menos 3 veces. Se cerrará el programa"));
+}
+
+// A network cut at the commit: the desk sees its connection go while the server keeps the session,
+// its transaction open and its row locks held. The desk ends that session before it settles the
+// write, so it neither waits on the locks nor stores twice.
+TEST_P(ConexionPerdida, ASessionLeftOpenByACutAtTheCommitIsEndedAndTheWriteStoredOnce)
+{
+    QuejasVacias({5});
+    Relevo relevo(puertoServidor());
+    ConfigActual.Puerto = QString::number(relevo.Puerto());
+    Reconectar();
+    relevo.CortarEn("COMMIT");
+    EXPECT_EQ(AgregarComprobante(5, QStringLiteral("B-1"), QString(), QString(), 1), Escritura::Guardada);
+    EXPECT_TRUE(relevo.EsperarSesionesCortadas()) << "the desk ended its old session";
+    EXPECT_EQ(LeerEntero(QStringLiteral("SELECT COUNT(*) FROM Comprobantes_Quejas")), 1);
+    EXPECT_EQ(ErroresQuery, 1);
+    EXPECT_TRUE(mostrados().isEmpty()) << ultimo().texto.toStdString();
+    EXPECT_EQ(entorno->terminaciones, 0);
+    // Straight to the server again before the relay goes, so the schema is dropped at the end.
+    ConfigActual.Puerto = qEnvironmentVariable("OSTREVIA_PG_PUERTO");
+    Reconectar();
+}
+
+// The network goes silent under a statement (nothing answers, nothing is acknowledged): the desk
+// finds the connection lost by itself, ends the old session and stores once.
+TEST_P(ConexionPerdida, AConnectionThatGoesSilentIsFoundLostAndTheSaveGoesOn)
+{
+    MotorBD::EstablecerLimiteSilencio(3);
+    // A network of the test's own, whose traffic the test drops: the desk reaches the server through
+    // a relay inside it.
+    const int anfitriona = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(anfitriona, 0);
+    if (::unshare(CLONE_NEWNET) != 0) {
+        ::close(anfitriona);
+        GTEST_SKIP() << "no network namespace of its own: " << std::strerror(errno);
+    }
+    const int propia = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    std::unique_ptr<Relevo> relevo;
+    if (EnRed(propia, QStringLiteral("ip link set lo up")) == 0) {
+        relevo = std::make_unique<Relevo>(puertoServidor(), anfitriona);
+        ConfigActual.Puerto = QString::number(relevo->Puerto());
+        Reconectar();
+    }
+    // Back in the network of the server; new connections go to it directly.
+    ::setns(anfitriona, CLONE_NEWNET);
+    ConfigActual.Puerto = qEnvironmentVariable("OSTREVIA_PG_PUERTO");
+    const bool cortable = relevo && EnRed(propia, QStringLiteral("tc qdisc add dev lo root blackhole")) == 0 &&
+                          EnRed(propia, QStringLiteral("tc qdisc del dev lo root")) == 0;
+    if (!cortable) {
+        relevo.reset();
+        ::close(propia);
+        ::close(anfitriona);
+        GTEST_SKIP() << "the namespace's traffic cannot be dropped (ip, tc)";
+    }
+    relevo->alVencer = [propia] { EnRed(propia, QStringLiteral("tc qdisc del dev lo root")); };
+    bool silenciada = false;
+    EstablecerFallas([&](const QString&) {
+        if (!std::exchange(silenciada, true)) {
+            EXPECT_EQ(EnRed(propia, QStringLiteral("tc qdisc add dev lo root blackhole")), 0);
+            relevo->DarPorCortadas();
+        }
+        return Falla::Ninguna;
+    });
+    RegQueja q = QuejaVacia();
+    q.Apellido = QStringLiteral("Tipeado");
+    EXPECT_EQ(AgregarQueja(q), 1);
+    EstablecerFallas(nullptr);
+    EXPECT_TRUE(relevo->EsperarSesionesCortadas()) << "found lost by the desk, its session ended";
+    EXPECT_EQ(LeerEntero(QStringLiteral("SELECT COUNT(*) FROM Master_Quejas")), 1);
+    EXPECT_EQ(ErroresQuery, 1);
+    EXPECT_TRUE(mostrados().isEmpty()) << ultimo().texto.toStdString();
+    relevo.reset();
+    ::close(propia);
+    ::close(anfitriona);
 }
 
 INSTANCIAR_EN_MOTORES(ConexionPerdida);

@@ -86,19 +86,29 @@ protected:
             Ejecutar("INSERT INTO Registros_Quejas (PID, MAC, Nombre, Usuario, Fecha, Hora, PC, Version, Conectado) "
                      "VALUES (4, '00:1B:A0:05:FF:0A', 'Pérez, Ana', 5, '01/03/2024', '09:00:00', 'OTRA', '0.0.0', 0)");
         };
+        // The complaint the form saves, and whether the number told is the one it stored.
+        const auto nuevaQueja = [] {
+            RegQueja q = QuejaVacia();
+            q.Apellido = kTipeado;
+            q.fecha_queja = QStringLiteral("05/03/2024");
+            q.hora_queja = QStringLiteral("10:00:00");
+            return q;
+        };
+        const auto agregarQueja = [nuevaQueja] {
+            const qint32 numero = AgregarQueja(nuevaQueja());
+            EstablecerFallas(nullptr);
+            return numero > 0 && numero == LeerEntero(QStringLiteral("SELECT MAX(pid) FROM Master_Quejas"));
+        };
         const auto usuarios = [] {
             Ejecutar("INSERT INTO Usuarios_Quejas (Pid, usuario, nombres, Apellido, nivel, pass) VALUES "
                      "(5, 'ana', 'Ana', 'Pérez', 3, 'YWJj'), (6, 'luis', 'Luis', 'Sosa', 1, 'YWJj')");
         };
         return {
-            {"new complaint", nullptr,
-             [] {
-                 RegQueja q = QuejaVacia();
-                 q.Apellido = kTipeado;
-                 q.fecha_queja = QStringLiteral("05/03/2024");
-                 return AgregarQueja(q) > 0;
-             },
+            {"new complaint", nullptr, agregarQueja,
              "SELECT pid, Apellido, usuario, fecha_queja FROM Master_Quejas ORDER BY pid"},
+            // An earlier complaint equal to it in every field never stands for it.
+            {"new complaint after an identical one", [nuevaQueja] { AgregarQueja(nuevaQueja()); }, agregarQueja,
+             "SELECT pid, Apellido, hora_queja, fecha_queja FROM Master_Quejas ORDER BY pid"},
             {"field edit", queja, [] { return SetCampoQueja(5, 8, kTipeado) == Escritura::Guardada; },
              "SELECT pid, Apellido, detalle FROM Master_Quejas ORDER BY pid"},
             {"detail edit", queja, [] { return SetDetalleQueja(5, kTipeado) == Escritura::Guardada; },
@@ -209,11 +219,11 @@ protected:
     }
 
     // Runs each save once untouched, then once per statement with the fault at that statement
-    // (and, with persistente, at every later one), and holds each run to the rule: told stored and
-    // stored whole, once; or told not stored, and nothing of it stored, so the window keeps what
-    // was typed. Whoever shows the failure (the runner, or the window on a false) is not this
-    // test's matter.
-    void bajoFalla(const QVector<Guardado>& tabla, Falla falla, bool persistente)
+    // (and, with persistente, at every later one; with despues, at the one right after it: the
+    // recovery's own), and holds each run to the rule: told stored and stored whole, once; or told
+    // not stored, and nothing of it stored, so the window keeps what was typed. Whoever shows the
+    // failure (the runner, or the window on a false) is not this test's matter.
+    void bajoFalla(const QVector<Guardado>& tabla, Falla falla, bool persistente, Falla despues = Falla::Ninguna)
     {
         for (const Guardado& g : tabla) {
             desde(g);
@@ -233,6 +243,8 @@ protected:
                 int llamada = 0;
                 EstablecerFallas([&](const QString&) {
                     const int esta = llamada++;
+                    if (esta == en + 1 && despues != Falla::Ninguna)
+                        return despues;
                     return esta == en || (persistente && esta > en) ? falla : Falla::Ninguna;
                 });
                 const bool dicho = g.guardar();
@@ -255,8 +267,7 @@ protected:
 TEST_P(FallasAlGuardar, EverySaveIsStoredWholeAndToldOrNotStoredAndTold)
 {
     const QVector<Guardado> tabla = guardados();
-    // Locks are the local file's: the server's row locks wait without a timeout.
-    if (!esPostgres()) {
+    {
         SCOPED_TRACE("a lock that does not clear");
         bajoFalla(tabla, Falla::BaseOcupada, true);
     }
@@ -272,7 +283,13 @@ TEST_P(FallasAlGuardar, EverySaveIsStoredWholeAndToldOrNotStoredAndTold)
 
 TEST_P(FallasAlGuardar, AWriteWhoseAnswerWasLostIsStoredOnceAndToldStored)
 {
-    bajoFalla(guardados(), Falla::RespuestaPerdida, false);
+    const QVector<Guardado> tabla = guardados();
+    bajoFalla(tabla, Falla::RespuestaPerdida, false);
+    {
+        SCOPED_TRACE("the connection lost again while the write is settled");
+        bajoFalla(tabla, Falla::RespuestaPerdida, false, Falla::ConexionPerdida);
+        bajoFalla(tabla, Falla::RespuestaPerdida, false, Falla::RespuestaPerdida);
+    }
 }
 
 INSTANCIAR_EN_MOTORES(FallasAlGuardar);

@@ -521,6 +521,55 @@ TEST_P(PruebaAtPrinc, TheHeartbeatNeverWaitsOutAnotherProgramsLockAndBeatsAgainA
     EXPECT_EQ(conectado(), QStringLiteral("1 PUESTO-07")) << "the next beat";
 }
 
+// Another program holds what the timers read: they neither wait nor ask nor log at every tick, and
+// try again at their next one.
+TEST_P(PruebaAtPrinc, TheTimersNeverWaitOutAnotherProgramsLockAndTryAgainAtTheirNextTick)
+{
+    queja(1, 0, 1);
+    AtPrinc* w = principalQuieta();
+    w->TmrOffLine_Timer();
+    Ejecutar(QStringLiteral("UPDATE Registros_Quejas SET Conectado = 0"));
+    w->RearmarBarras();
+    {
+        // A backup holding the local file; a session holding the server's tables (ended by the
+        // server after a minute at worst).
+        QSqlDatabase otro = esPostgres()
+                                ? QSqlDatabase::cloneDatabase(MotorBD::Conexion(), QStringLiteral("otro-programa"))
+                                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-programa"));
+        if (!esPostgres())
+            otro.setDatabaseName(MotorBD::RutaArchivoLocal());
+        ASSERT_TRUE(otro.open());
+        const QStringList bloqueo =
+            esPostgres() ? QStringList{QStringLiteral("SET search_path TO ") +
+                                           LeerTexto(QStringLiteral("SELECT current_schema()")),
+                                       QStringLiteral("SET idle_in_transaction_session_timeout = 60000"),
+                                       QStringLiteral("BEGIN"),
+                                       QStringLiteral("LOCK TABLE Master_Quejas, Registros_Quejas IN ACCESS "
+                                                      "EXCLUSIVE MODE")}
+                         : QStringList{QStringLiteral("BEGIN EXCLUSIVE")};
+        for (const QString& sql : bloqueo)
+            ASSERT_TRUE(QSqlQuery(otro).exec(sql)) << sql.toStdString();
+        w->TmrBarr_Timer();
+        w->TmrOffLine_Timer();
+        QSqlQuery(otro).exec(QStringLiteral("COMMIT"));
+        otro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otro-programa"));
+    EXPECT_TRUE(mostrados().isEmpty()) << ultimo().texto.toStdString();
+    EXPECT_TRUE(entorno->errLog().isEmpty()) << entorno->errLog().toStdString();
+    EXPECT_EQ(barra(w, "BV1")->Maximo(), 100) << "the bars as loaded";
+    EXPECT_TRUE(w->TmrBarr()->isActive());
+    EXPECT_EQ(conectado(), QStringLiteral("0 PUESTO-07"));
+
+    w->TmrBarr_Timer();
+    w->TmrOffLine_Timer();
+    EXPECT_EQ(barra(w, "BV1")->Maximo(), 1) << "the next tick";
+    EXPECT_FALSE(w->TmrBarr()->isActive());
+    EXPECT_EQ(conectado(), QStringLiteral("1 PUESTO-07"));
+    EXPECT_EQ(ErroresQuery, 0);
+    EXPECT_EQ(entorno->terminaciones, 0);
+}
+
 TEST_P(PruebaAtPrinc, WindowsThatReadAtLoadOpenWhileAnotherWindowsListFills)
 {
     queja(1, 0, -1);
