@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -163,6 +164,36 @@ protected:
         ASSERT_TRUE(VerificarVersion() || VerificarVersion());
         entrar(3);
     }
+
+    // What a logout by the main window's close left: the login window back (then closed by the
+    // user, which ends the program), or the program ended with the main window.
+    struct Salida
+    {
+        bool loginDeVuelta = false;
+        bool cerradoPorElUsuario = false;
+    };
+
+    // Closes the main window as the window manager does, after antes when given, and the login
+    // window that comes back; runs until the program ends.
+    Salida cerrarSesion(QPointer<AtPrinc>& principal, const std::function<void()>& antes = {})
+    {
+        Salida salida;
+        QTimer::singleShot(0, [&] {
+            if (antes)
+                antes();
+            CerrarComoElSistema(principal);
+            QTimer::singleShot(100, [&] {
+                Login* login = Formulario<Login>::SiCargado();
+                salida.loginDeVuelta = !principal && login && login->isVisible();
+                salida.cerradoPorElUsuario = true;
+                if (login)
+                    CerrarComoElSistema(login);
+            });
+        });
+        EXPECT_TRUE(CorrerHastaElFin(10000));
+        return salida;
+    }
+
     AplicacionDelPrograma aplicacion;
 };
 
@@ -193,21 +224,9 @@ TEST_P(FinDeSesion, TheWindowManagersCloseOfTheMainWindowWaitsWhileItIsSwitchedO
     Formulario<PCarga>::Descargar();
     ASSERT_TRUE(principal->isEnabled());
 
-    bool loginTrasLaSesion = false;
-    bool cerradoPorElUsuario = false;
-    QTimer::singleShot(0, [&] {
-        CerrarComoElSistema(principal);
-        QTimer::singleShot(100, [&] {
-            Login* login = Formulario<Login>::SiCargado();
-            loginTrasLaSesion = !principal && login && login->isVisible();
-            cerradoPorElUsuario = true;
-            if (login)
-                CerrarComoElSistema(login);
-        });
-    });
-    EXPECT_TRUE(CorrerHastaElFin(10000));
-    EXPECT_TRUE(cerradoPorElUsuario) << "the program ended with the main window";
-    EXPECT_TRUE(loginTrasLaSesion);
+    const Salida salida = cerrarSesion(principal);
+    EXPECT_TRUE(salida.cerradoPorElUsuario) << "the program ended with the main window";
+    EXPECT_TRUE(salida.loginDeVuelta);
 }
 
 // Two closes of the main window in quick succession: the second arrives while the first one's
@@ -230,25 +249,14 @@ TEST_P(FinDeSesion, ASecondCloseOfTheMainWindowDuringTheLogoutDoesNothing)
             entorno->dialogos->mientrasAbierto = otroCierre;
             entorno->dialogos->Responder(Respuesta::No);
         }
-        bool loginTrasLaSesion = false;
-        bool cerradoPorElUsuario = false;
-        QTimer::singleShot(0, [&] {
-            // Queued behind the first: it comes at the logout's first yield.
+        // Queued behind the first close: it comes at the logout's first yield.
+        const Salida salida = cerrarSesion(principal, [&] {
             if (!enLaPregunta)
                 QTimer::singleShot(0, otroCierre);
-            CerrarComoElSistema(principal);
-            QTimer::singleShot(100, [&] {
-                Login* login = Formulario<Login>::SiCargado();
-                loginTrasLaSesion = !principal && login && login->isVisible();
-                cerradoPorElUsuario = true;
-                if (login)
-                    CerrarComoElSistema(login);
-            });
         });
-        EXPECT_TRUE(CorrerHastaElFin(10000)) << caso;
         entorno->dialogos->mientrasAbierto = nullptr;
-        EXPECT_TRUE(cerradoPorElUsuario) << caso << ": the program ended with the main window";
-        EXPECT_TRUE(loginTrasLaSesion) << caso;
+        EXPECT_TRUE(salida.cerradoPorElUsuario) << caso << ": the program ended with the main window";
+        EXPECT_TRUE(salida.loginDeVuelta) << caso;
         DescargarVentanas();
     }
 }
